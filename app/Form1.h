@@ -1,0 +1,168 @@
+#pragma once
+// The main window: every control as a member named as on screen, every handler as
+// a method. The handler bodies live with their subsystem (composer/, sheet/,
+// files/, app/palette.cpp); this class only owns and wires.
+#include "ui/Controls.h"
+#include "ui/Services.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+class TForm1 : public QWidget {
+public:
+    explicit TForm1(const ui::Services& services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- controls, in creation order -----------------------------------------
+    ui::Shape* Shape2 = nullptr;
+    ui::Shape* Shape1 = nullptr;
+    ui::Picture* Img1 = nullptr;
+    ui::Picture* Vu = nullptr;
+    ui::Picture* Img5 = nullptr;
+    ui::Picture* Img2 = nullptr;
+    ui::Picture* Img3 = nullptr;
+    ui::Picture* Img4 = nullptr;
+    ui::Picture* Img6 = nullptr;
+    ui::Label* Label1 = nullptr;
+    ui::Label* Label2 = nullptr;
+    ui::Label* Label3 = nullptr;
+    ui::Label* Label4 = nullptr;
+    ui::Label* Label5 = nullptr;
+    ui::Label* Label6 = nullptr;
+    ui::Picture* Img7 = nullptr;
+    ui::Label* Label7 = nullptr;
+    ui::Label* Ed1 = nullptr;
+    ui::Label* Ed2G = nullptr;
+    ui::Label* Ed3D = nullptr;
+    ui::Label* Ed2D = nullptr;
+    ui::Label* Ed3G = nullptr;
+    ui::Label* Ed4D = nullptr;
+    ui::Label* Ed3B = nullptr;
+    ui::Label* Ed4G = nullptr;
+    ui::Label* Ed4H = nullptr;
+    ui::Label* Ed5G = nullptr;
+    ui::Label* Ed5H = nullptr;
+    ui::Label* Ed5B = nullptr;
+    ui::Label* Ed6 = nullptr;
+    ui::Label* Ed7 = nullptr;
+    ui::Label* Label8 = nullptr;
+    ui::Label* Label12 = nullptr;
+    ui::Label* Label13 = nullptr;
+    ui::Label* Label14 = nullptr;
+    ui::Label* Label11 = nullptr;
+    ui::Picture* BarD = nullptr;
+    ui::Picture* BarG = nullptr;
+    ui::Picture* C1 = nullptr;
+    ui::Picture* S1 = nullptr;
+    ui::Label* Label10 = nullptr;
+    ui::Label* Label17 = nullptr;
+    ui::Picture* BarD2 = nullptr;
+    ui::Picture* BarG2 = nullptr;
+    ui::Picture* Intro = nullptr;
+    ui::Picture* fois1 = nullptr;
+    ui::Picture* fois2 = nullptr;
+    ui::Picture* fois3 = nullptr;
+    ui::Picture* fois4 = nullptr;
+    ui::Label* Label18 = nullptr;
+    ui::Label* Label19 = nullptr;
+    ui::Label* Label9 = nullptr;
+    ui::Label* Label20 = nullptr;
+    ui::Picture* BarG3 = nullptr;
+    ui::Picture* BarD3 = nullptr;
+    ui::Label* Label22 = nullptr;
+    ui::Picture* Fin = nullptr;
+    ui::Label* Label15 = nullptr;
+    ui::Label* Label21 = nullptr;
+    ui::Label* Label24 = nullptr;
+    ui::Label* Ed5D = nullptr;
+    ui::StringGrid* SGOr = nullptr;
+    ui::Panel* Panel1 = nullptr;
+    ui::Edit* Edit2 = nullptr;
+    ui::Edit* Edit3 = nullptr;
+    ui::Edit* Edit4 = nullptr;
+    ui::Edit* Edit0 = nullptr;
+    ui::Panel* PanelMenu = nullptr;
+    ui::SpeedButton* Aid2 = nullptr;
+    ui::SpeedButton* Impri = nullptr;
+    ui::SpeedButton* Nouv = nullptr;
+    ui::SpeedButton* SpeedButton1 = nullptr;
+    ui::SpeedButton* Sav = nullptr;
+    ui::Label* Label23 = nullptr;
+    ui::SpeedButton* BMTA = nullptr;
+    ui::ComboBox* Choi = nullptr;
+    ui::ListBox* ListBox1 = nullptr;
+    ui::Edit* Sup = nullptr;
+    ui::Edit* Sup2 = nullptr;
+    ui::Edit* Sup3 = nullptr;
+    ui::Edit* TL = nullptr;
+
+    // --- run-time fields -----------------------------------------------------
+    std::unique_ptr<QImage> ExportImage;   // only while saving or printing
+    QString StartDir;
+    int PaletteCol = 0;
+    int PaletteRow = 0;
+    int SheetX = 0;
+    int SheetY = 0;
+    int RowTop = 0;
+    int SheetHeight = 0;
+
+    const ui::Services& services() const { return services_; }
+    // The window's pixels in `r` of its client area, as it shows them now.
+    QImage grabClient(const QRect& r);
+
+    // --- start-up (app/) -------------------------------------------------------
+    void FormCreate(QObject* Sender);
+
+    // --- palette and chord entry box (app/palette.cpp) ----------------------------
+    void SGOrMouseDown(QObject* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
+    void Label12Click(QObject* Sender);
+    void Label13Click(QObject* Sender);
+    void Label14Click(QObject* Sender);
+    void Edit0DblClick(QObject* Sender);
+
+    // --- templates and composer reset (composer/templates.cpp) ----------------------
+    void RAZ(QObject* Sender);
+    void Img1Click(QObject* Sender);
+    void Img2Click(QObject* Sender);
+    void Img3Click(QObject* Sender);
+    void Img4Click(QObject* Sender);
+    void Img5Click(QObject* Sender);
+    void Img6Click(QObject* Sender);
+    void Img7Click(QObject* Sender);
+
+    // --- chord slots (composer/slots.cpp) ---------------------------------------
+    void SlotDragOver(QObject* Sender, QObject* Source, int X, int Y, ui::DragState State, bool& Accept);
+    void SlotDragDrop(QObject* Sender, QObject* Source, int X, int Y);
+    void SlotTypedChord(QObject* Sender);
+
+    // --- sheet (sheet/) -----------------------------------------------------------
+    void VuMouseDown(QObject* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
+    void VuDblClick(QObject* Sender);
+    void Edit2DblClick(QObject* Sender);
+    void Edit3DblClick(QObject* Sender);
+    void Edit4DblClick(QObject* Sender);
+    void Edit3Exit(QObject* Sender);
+    void BMTAClick(QObject* Sender);
+    void NouvClick(QObject* Sender);
+    void ChoiChange(QObject* Sender);
+    void ResetSignPositions(QObject* Sender);
+    void CtrlMouseDown(QObject* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
+    void CtrlMouseMove(QObject* Sender, ui::ShiftState Shift, int X, int Y);
+    void SignDblClick(QObject* Sender);
+    void JControl1AfterMoveCtrl(QWidget* MovingCtrl, QPoint& PtPosition);
+
+    // --- files, printing, help (files/) ----------------------------------------------
+    void SavClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void ImpriClick(QObject* Sender);
+    void Aid2Click(QObject* Sender);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildControls();
+    void bindHandlers();
+    ui::Services services_;
+};

@@ -1,0 +1,268 @@
+#include "app/Layout.h"
+
+namespace layout {
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString spaces(int n)
+{
+    return QString(n, u' ');
+}
+
+// The digits 1 to 7, each under one template picture.
+QString templateNumbers()
+{
+    const int runs[] = {43, 43, 40, 42, 41, 40};
+    QString s = QStringLiteral("1");
+    for (int i = 0; i < 6; ++i)
+        s += spaces(runs[i]) + QString::number(i + 2);
+    return s;
+}
+
+QString instructionsText()
+{
+    return u8("1- Choisissez un style de Mesure (Parmi les 5 premières)") + spaces(12)
+        + u8("2- DragDrop de la grille du haut vers le mot Accord désiré") + spaces(2) + u8("ou") + spaces(4)
+        + u8("<\u2500") + spaces(3)
+        + u8("Entrez votre accord dans la case verte (7 signes maximum) 3- DoubleClic sur 1 mot \"Accord\" ou sur "
+             "l'accord à corriger")
+        + spaces(13) + u8("4- Déposez par Double-Clic dans la grille du bas");
+}
+
+QString longChordText()
+{
+    return u8("Si 1 accord à plus de 7 symboles entrez") + spaces(2)
+        + u8("le reste du texte dans 1 label ci-dessous") + spaces(2)
+        + u8("et draguez le sous l'accord de la mesure") + spaces(6)
+        + u8("souhaité. Puis déposez la mesure et") + spaces(9)
+        + u8("récupérez les labels par Double-Clic (automatque si vous chagez de mesure");
+}
+
+using ui::FontSpec;
+const FontSpec tahoma11b{"Tahoma", 11, true};
+const FontSpec tahoma12b{"Tahoma", 12, true};
+const FontSpec narrow11b{"Arial Narrow", 11, true};
+const FontSpec narrow13b{"Arial Narrow", 13, true};
+const FontSpec slotBig{"Arial Narrow", 19, true};
+const FontSpec slotSmall{"Arial Narrow", 15, true};
+const QRgb darkGreen = rgb(0, 100, 0);
+
+std::vector<ControlSpec> build()
+{
+    const Kind L = Kind::Label, P = Kind::Picture;
+    std::vector<ControlSpec> c;
+    auto label = [&](const char* n, int x, int y, int w, int h, QString t, FontSpec f, QRgb col, unsigned fl = 0) {
+        c.push_back({n, L, nullptr, x, y, w, h, std::move(t), f, col, 0, fl, 0});
+    };
+    auto slot = [&](const char* n, int x, int y, bool big) {
+        label(n, x, y, big ? 68 : 52, big ? 23 : 20, QStringLiteral("Accord"), big ? slotBig : slotSmall, clWindowText,
+              Fixed | Centered);
+    };
+    auto picture = [&](const char* n, int x, int y, int w, int h, unsigned fl = 0) {
+        c.push_back({n, P, nullptr, x, y, w, h, {}, {}, 0, 0, fl, 0});
+    };
+    auto button = [&](const char* n, int x, int y, int w, int h, const char* t, QRgb col) {
+        c.push_back({n, Kind::SpeedButton, "PanelMenu", x, y, w, h, u8(t), tahoma12b, col, 0, 0, 0});
+    };
+    auto edit = [&](const char* n, int x, int y, int w, int h, const char* t, FontSpec f, QRgb col, QRgb back,
+                    unsigned fl, int limit) { c.push_back({n, Kind::Edit, nullptr, x, y, w, h, u8(t), f, col, back, fl, limit}); };
+
+    // Graphic controls, in creation order.
+    c.push_back({"Shape2", Kind::Shape, nullptr, 1035, 306, 489, 131, {}, {}, clAqua, clNavy, 0, 2});
+    c.push_back({"Shape1", Kind::Shape, nullptr, 9, 186, 1513, 116, {}, {}, clMoneyGreen, clMoneyGreen, 0, 2});
+    picture("Img1", 22, 207, 129, 83);
+    picture("Vu", 6, 307, 1025, 684);
+    picture("Img5", 546, 207, 129, 83);
+    picture("Img2", 153, 207, 129, 83);
+    picture("Img3", 284, 207, 129, 83);
+    picture("Img4", 415, 207, 129, 83);
+    picture("Img6", 808, 207, 129, 83);
+    label("Label1", 39, 190, 98, 13, u8("1 Accord 4 temps"), tahoma11b, clBlack);
+    label("Label2", 167, 190, 101, 13, u8("2 Accords 2T + 2T"), tahoma11b, clBlack);
+    label("Label3", 292, 190, 108, 13, u8("3 Acc. 2T + 1T + 1T"), tahoma11b, clBlack);
+    label("Label4", 424, 190, 108, 13, u8("3 Acc. 1T + 1T + 2T"), tahoma11b, clBlack);
+    label("Label5", 549, 190, 119, 13, u8("4 Acc. 1T+1T+1T+1T"), tahoma11b, clBlack);
+    label("Label6", 802, 190, 134, 13, u8("Même mesure qu'avant"), tahoma11b, clBlack);
+    picture("Img7", 677, 207, 129, 83);
+    label("Label7", 683, 190, 111, 13, u8("1 Mesure de silence"), tahoma11b, clBlack);
+    label("Ed1", 50, 237, 75, 25, QStringLiteral("Accord"), FontSpec{"Arial Narrow", 21, true}, clWindowText,
+          Fixed | Centered);
+    slot("Ed2G", 158, 223, true);
+    slot("Ed3D", 356, 238, false);
+    slot("Ed2D", 208, 252, true);
+    slot("Ed3G", 289, 222, true);
+    slot("Ed4D", 470, 252, true);
+    slot("Ed3B", 322, 265, false);
+    slot("Ed4G", 417, 238, false);
+    slot("Ed4H", 453, 213, false);
+    slot("Ed5G", 548, 238, false);
+    slot("Ed5H", 584, 213, false);
+    slot("Ed5B", 585, 265, false);
+    label("Ed6", 857, 233, 33, 42, QStringLiteral("%"), FontSpec{"OCR A Std", 37, false}, clWindowText);
+    label("Ed7", 728, 228, 29, 41, QStringLiteral("n"), FontSpec{"Wingdings", 37, true}, clWindowText);
+    label("Label8", 1063, 230, 363, 65, instructionsText(), tahoma11b, clRed, WordWrap);
+    label("Label12", 964, 205, 10, 20, u8("\u00D8"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
+    label("Label13", 988, 205, 10, 20, u8("\u0394"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
+    label("Label14", 1014, 205, 10, 20, u8("\u25A0"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
+    label("Label11", 1030, 208, 476, 16,
+          u8("<\u2500 Pour obtenir 1 des 3 symboles ci-contre, cliquez-dessus, il s'ajoutera dans la case verte"),
+          narrow13b, darkGreen);
+    picture("BarD", 1169, 344, 15, 83);
+    picture("BarG", 1149, 344, 15, 83);
+    picture("C1", 1470, 347, 17, 15);
+    picture("S1", 1493, 347, 14, 15);
+    label("Label10", 1087, 326, 71, 15, u8("Les Répétitions"), narrow11b, clBlue);
+    label("Label17", 1072, 308, 420, 15,
+          u8("Signes à déplacer par Double-clic et dragage dans la mesure choisie, sauf les 4 cases textes"),
+          narrow11b, clBlack);
+    picture("BarD2", 1103, 344, 15, 83);
+    picture("BarG2", 1051, 343, 15, 83);
+    picture("Intro", 1392, 347, 35, 12);
+    picture("fois1", 1404, 376, 42, 12);
+    picture("fois2", 1456, 376, 42, 12, Centered);
+    picture("fois3", 1404, 394, 42, 12, Centered);
+    picture("fois4", 1456, 394, 42, 12);
+    label("Label18", 954, 278, 87, 13, u8("Double-Clic efface"), FontSpec{"Tahoma", 11, false}, darkGreen);
+    label("Label19", 976, 191, 500, 13,
+          u8("Accord à construire par vous-même dans la case verte (bémol, \u00D8, \u0394, pause \u25A0 sont admis)"),
+          tahoma11b, clBlack);
+    label("Label9", 79, 288, 796, 13, templateNumbers(), tahoma11b, clBlack);
+    label("Label20", 12, 194, 7, 98, u8("M E S U R E S"), FontSpec{"Courier New", 11, true}, darkGreen, WordWrap);
+    picture("BarG3", 1072, 343, 15, 83);
+    picture("BarD3", 1123, 344, 15, 83);
+    label("Label22", 1420, 360, 51, 15, u8("Indications"), narrow11b, clBlue);
+    picture("Fin", 1435, 347, 19, 12);
+    label("Label15", 1191, 321, 191, 90, longChordText(), narrow11b, clBlue, WordWrap);
+    label("Label21", 1301, 412, 88, 14, u8("Double-clic efface"), FontSpec{"Arial Narrow", 11, false}, clRed);
+    label("Label24", 1410, 325, 105, 16, u8("(qui sont à draguer)"), narrow13b, clBlack);
+    slot("Ed5D", 619, 238, false);
+
+    // Controls that are windows of their own, in creation order.
+    c.push_back({"SGOr", Kind::Grid, nullptr, 8, 34, 1513, 145, {}, FontSpec{"Arial Rounded MT Bold", 13, false},
+                 clWindowText, rgb(244, 244, 251), 0, 0});
+    c.push_back({"Panel1", Kind::Panel, nullptr, 762, 36, 4, 143, {}, {}, rgb(64, 0, 64), 0, 0, 0});
+    edit("Edit2", 10, 313, 127, 20, "MesureTempo", FontSpec{"Lucida Console", 16, true}, clRed, clWhite, 0, 11);
+    edit("Edit3", 136, 313, 641, 20, "Titre de la chanson...", FontSpec{"Lucida Console", 19, true}, clNavy, clWhite,
+         Centered, 58);
+    edit("Edit4", 722, 313, 302, 20, "Auteur du Titre", FontSpec{"Lucida Console", 16, true}, rgb(0, 111, 0),
+         clWhite, AlignRight, 26);
+    edit("Edit0", 964, 252, 70, 25, "Eb79/Bb", FontSpec{"Arial Narrow", 16, true}, clWindowText, clLime, 0, 7);
+    c.push_back({"PanelMenu", Kind::Panel, nullptr, menuMargin, menuMargin, clientWidth - 2 * menuMargin, 28, {}, {},
+                 clBlack, 0, 0, 0});
+    button("Aid2", 1451, 0, 61, 28, "Aide", rgb(0, 221, 0));
+    button("Impri", 1129, 0, 123, 28, "3- Imprimer", clLime);
+    button("Nouv", 6, 0, 121, 28, "Nouvelle grille", clBtnFace);
+    button("SpeedButton1", 133, 0, 188, 28, "Charger 1 Grille Existante", rgb(226, 226, 226));
+    button("Sav", 976, 0, 155, 28, "4- Sauver une grille", clWhite);
+    c.push_back({"Label23", L, "PanelMenu", 557, 6, 251, 14, u8("Choisir 1 à 8 lignes à sauver ou imprimer:"),
+                 tahoma12b, rgb(255, 128, 128), 0, 0, 0});
+    button("BMTA", 330, -1, 211, 28, "Changer Mesure,Titre, Auteur", clBtnFace);
+    c.push_back({"Choi", Kind::Combo, "PanelMenu", 814, 3, 149, 22, u8("8 lignes de mesures"), tahoma12b, clRed,
+                 clWhite, 0, 0});
+    c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, 0, 0});
+    const FontSpec labelFont = narrow13b;
+    edit("Sup", 1197, 412, 34, 15, "texte", labelFont, clWindowText, clWhite, 0, 6);
+    edit("Sup2", 1234, 412, 31, 15, "texte", labelFont, clWindowText, clWhite, 0, 6);
+    edit("Sup3", 1267, 412, 32, 15, "texte", labelFont, clWindowText, clWhite, 0, 6);
+    edit("TL", 1388, 412, 123, 15, "texte", labelFont, clNavy, clWhite, 0, 20);
+    return c;
+}
+
+} // namespace
+
+const std::vector<ControlSpec>& controls()
+{
+    static const std::vector<ControlSpec> c = build();
+    return c;
+}
+
+QStringList choiItems()
+{
+    QStringList items{u8("1 ligne de mesures")};
+    for (int n = 2; n <= 8; ++n)
+        items << QString::number(n) + u8(" lignes de mesures");
+    return items;
+}
+
+QStringList tabOrder()
+{
+    return {"SGOr", "Edit2", "Edit3", "Edit4", "Edit0", "Choi", "ListBox1", "Sup", "Sup2", "Sup3", "TL"};
+}
+
+QStringList quickInstructions()
+{
+    return {
+        spaces(57) + u8("MODE D'EMPLOI RAPIDE"),
+        QString(),
+        u8("La grille du haut contient les accords les plus employés. Accord: en 7 caractères."),
+        QString(),
+        u8("Les 7 cases de mesures (Fond en Vert clair):"),
+        QString(54, u'-'),
+        u8("1ere  = 1 accord pour 1 mesure. "),
+        u8("2eme = 2 accords pour 1 mesure."),
+        u8("3eme = 3 accords pour 1 mesure, 2 temps, 1 temps, 1 temps."),
+        u8("4eme = 3 accords pour 1 mesure, 1 temps, 1 temps, 2 temps."),
+        u8("5eme = 4 accords pour 1 mesure, 1 temps, 1 temps, 1temps, 1 temps."),
+        u8("6eme = Symbole pour même mesure que la précédente."),
+        u8("7eme = Symbole pour1 silence de 1 mesure."),
+        QString(),
+        u8("La grille blanche du bas recevra toutes les mesures complètes, les silences,"),
+        u8("ainsi que N°, Titre et Nom d'auteur "),
+        u8("Elle est la Tablature d'accord que vous pourrez utiliser, sauver et imprimer.") + spaces(56),
+        QString(),
+        u8("1- Cliquez sur une des 7 mesures que vous désirez construire."),
+        QString(),
+        u8("2- Draguez l'accord de votre choix de la grille bleu vers un mot \"Accord\" de la "),
+        u8("case de mesure que vous venez de sélectionner."),
+        u8("Recommencez l'opération si plus de 1 accord dans la mesure."),
+        QString(),
+        u8("* Si l'accord désiré ne se trouve pas dans la grille bleu, vous pouvez en écrire"),
+        u8("un dans le petit cadre vert, double-cliquez sur le mot \"Accord\" de votre choix"),
+        u8("(Ou l'accord à remplacer) dans la mesure qui a été sélectionnée."),
+        QString(),
+        u8("** Si l'accord possede plus de 7 caractères, vous pouvez écrire les caratàres"),
+        u8("manquant dans un petit Label texte et le draguer sous l'accord en question."),
+        u8("Attention ne draguez jamais des Labels textes sur la grille blanche du bas,"),
+        u8("ils ne seraient pas pris en compte, le logiciel remontera le label vous n'aurez"),
+        u8("qu'à le placer à l'endoit de la mesure voulue."),
+        u8("Si vous changez s'avis et que vous ne voulez plus du Label, double-cliquez "),
+        u8("dessus et il retournra à sa position innitiale."),
+        u8("NB: Regardez les exemples en cliquant au menu sur \"Aide\" ou particulièrement "),
+        u8("la figure: \"4-Signes.jpg\" se trouvant dans le répertoire \"HTML\"."),
+        QString(),
+        u8("*** Si vous avez sélectionné la 6eme ou 7eme case de mesure, donc sans besoin "),
+        u8("de dragage, vous pouvez passer directement à la ligne ci-après."),
+        QString(),
+        u8("3- Double-Cliquez sur une case de la Grille du bas pour y déposer la mesure "),
+        u8("sélectionnée et complètement renseignée. "),
+        u8("(c.à.d. Tous les mots \"Accords\" de la mesure sélectionnée devront être "),
+        u8("remplacés au préalable par le nom d'un accord, ayant été dragué ou créé.)"),
+        u8("Vous pouvez cliquer sur plusieurs cases si cette mesure se répète à plusieurs "),
+        u8("endroits."),
+        QString(),
+        u8("4- Double-cliquez sur Mesure/tempo, Titre et Auteur pour renseigner la grille"),
+        u8("de tablature, une fois terminé."),
+        QStringLiteral(" "),
+        u8("Pour Enregistrer votre travail ou le reprendre plus tard, sauvez-le en cliquant "),
+        u8("sur: \"Sauver une Grille\". "),
+        u8("Si vous souhaitez reprendre votre travail: Sauver sur \"8 Lignes\"."),
+        QString(),
+        u8("Pour Imprimer, vous avez 3 Choix, en cliquant sur \"Imprimer\""),
+        QString(),
+        u8("1- Choisissez: OUI pour imprimer sue une page en mode: \"Paysage\", "),
+        u8("c.à.d. dans le sens le plus large de la feuille."),
+        QString(),
+        u8("2- Choisissez: NON pour imprimer sue une page en mode: \"Portrait\", "),
+        u8("c.à.d. dans le sens le moins large."),
+        QString(),
+        u8("3- Enregistrer votre travail et utilisez un logiciel dessin possédant d'autres"),
+        u8("possibilités de résultats, au niveaux tailles et réglages de l'imprimerie etc."),
+    };
+}
+
+} // namespace layout

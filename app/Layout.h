@@ -1,0 +1,60 @@
+#pragma once
+// The window's layout as data: every control with its place, size, text, font and
+// colours, in creation order (which is also the stacking order).
+#include "ui/Fonts.h"
+
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace layout {
+
+enum class Kind { Label, Picture, Shape, SpeedButton, Edit, Combo, List, Grid, Panel };
+
+enum Flag : unsigned {
+    Fixed = 1u << 0,       // labels: keep the given size instead of fitting the text
+    Centered = 1u << 1,    // labels: centred text; edits: centred; pictures: centred image
+    WordWrap = 1u << 2,
+    AlignRight = 1u << 3,  // edits
+};
+
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    const char* parent;    // nullptr: the window itself
+    int x, y, w, h;
+    QString text;
+    ui::FontSpec font;
+    QRgb color;            // text colour, or fill colour of shapes and panels
+    QRgb back;             // background of edits and lists, border of shapes
+    unsigned flags = 0;
+    int limit = 0;         // edits: the most characters that can be typed
+};
+
+constexpr QRgb rgb(int r, int g, int b) { return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b); }
+
+inline constexpr QRgb clBlack = rgb(0, 0, 0);
+inline constexpr QRgb clWhite = rgb(255, 255, 255);
+inline constexpr QRgb clRed = rgb(255, 0, 0);
+inline constexpr QRgb clLime = rgb(0, 255, 0);
+inline constexpr QRgb clBlue = rgb(0, 0, 255);
+inline constexpr QRgb clNavy = rgb(0, 0, 128);
+inline constexpr QRgb clAqua = rgb(0, 255, 255);
+inline constexpr QRgb clMoneyGreen = rgb(192, 220, 192);
+inline constexpr QRgb clWindowText = rgb(0, 0, 0);
+inline constexpr QRgb clBtnFace = rgb(240, 240, 240);
+inline constexpr QRgb cl3DLight = rgb(227, 227, 227);
+inline constexpr QRgb windowColor = rgb(0, 89, 89);
+
+const std::vector<ControlSpec>& controls();
+QStringList choiItems();
+QStringList quickInstructions();
+// Focus order of the Tab key.
+QStringList tabOrder();
+
+inline constexpr int clientWidth = 1530;
+inline constexpr int clientHeight = 995;
+inline constexpr int menuMargin = 3;
+
+} // namespace layout

@@ -1,0 +1,41 @@
+// Stamping the finished measure into the sheet.
+#include "app/Form1.h"
+#include "composer/Templates.h"
+#include "sheet/Geometry.h"
+
+namespace {
+composer::ComposerState composerState(const TForm1& f)
+{
+    composer::ComposerState s;
+    auto captions = [](std::initializer_list<const ui::Label*> labels) {
+        QStringList l;
+        for (const ui::Label* s : labels)
+            l << s->caption();
+        return l;
+    };
+    s.slotCaptions = {captions({f.Ed1}), captions({f.Ed2G, f.Ed2D}), captions({f.Ed3G, f.Ed3D, f.Ed3B}),
+                      captions({f.Ed4G, f.Ed4D, f.Ed4H}), captions({f.Ed5G, f.Ed5D, f.Ed5B, f.Ed5H})};
+    s.marker6Enabled = f.Ed6->isEnabled();
+    s.marker7Enabled = f.Ed7->isEnabled();
+    return s;
+}
+} // namespace
+
+void TForm1::VuMouseDown(QObject*, ui::MouseButton, ui::ShiftState, int X, int Y)
+{
+    SheetX = X;
+    SheetY = Y;
+}
+
+void TForm1::VuDblClick(QObject*)
+{
+    const ui::Picture* pictures[] = {nullptr, Img1, Img2, Img3, Img4, Img5, Img6, Img7};
+    const int n = composer::firstCompleteTemplate(composerState(*this));
+    const sheet::CellSearch found = sheet::findCell(SheetX, SheetY);
+    RowTop = found.rowTop;
+    if (n == 0 || !found.cell)
+        return;
+    const QRect source(pictures[n]->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight));
+    sheet::andCopy(Vu->image(), sheet::stampDestination(*found.cell), grabClient(source));
+    Vu->update();
+}

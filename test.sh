@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything (installing what is missing) and runs the whole test suite headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+./deps.sh xvfb xauth xdotool x11-apps imagemagick
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)"
+cd build
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2

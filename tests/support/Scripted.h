@@ -1,0 +1,82 @@
+#pragma once
+// Scripted stand-ins for the desktop services, and a window fixture for tests.
+#include "app/Form1.h"
+#include "ui/Services.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+namespace testing {
+
+class ScriptedDialogs : public ui::Dialogs {
+public:
+    std::deque<ui::Answer> answers;     // next answers to questions
+    std::deque<QString> fileNames;      // next file-dialog results ("" = cancel)
+    QStringList questions, messages, errors;
+    int saveDialogs = 0, openDialogs = 0;
+
+    ui::Answer askYesNo(const QString& text) override { return next(text); }
+    ui::Answer askYesNoCancel(const QString& text) override { return next(text); }
+    void inform(const QString& text) override { messages << text; }
+    void showError(const QString& text) override { errors << text; }
+    QString saveFileName(const QString&) override { ++saveDialogs; return nextFile(); }
+    QString openFileName(const QString&) override { ++openDialogs; return nextFile(); }
+
+private:
+    ui::Answer next(const QString& text);
+    QString nextFile();
+};
+
+class ScriptedPrinter : public ui::Printer {
+public:
+    QSize page{4960, 7016};
+    bool present = true;
+    QList<ui::Orientation> orientations;
+    QList<QRect> targets;
+    QList<QImage> pictures;
+
+    QSize pageSizePixels() override;
+    void setOrientation(ui::Orientation o) override { orientations << o; }
+    void printPicture(const QImage& picture, const QRect& target) override;
+};
+
+class ScriptedBrowser : public ui::Browser {
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl& url) override { opened << url; return true; }
+};
+
+class ScriptedPointer : public ui::Pointer {
+public:
+    QPoint position;
+    QList<QPoint> warps;
+    QPoint pos() const override { return position; }
+    void setPos(const QPoint& p) override { position = p; warps << p; }
+};
+
+// A fresh window with scripted services, shown off screen.
+struct Fixture {
+    ScriptedDialogs dialogs;
+    ScriptedPrinter printer;
+    ScriptedBrowser browser;
+    ScriptedPointer pointer;
+    std::unique_ptr<TForm1> form;
+
+    Fixture();
+    ~Fixture();
+    ui::Services services() { return {&dialogs, &printer, &browser, &pointer}; }
+    QWindow* window() const;
+    // Sends a press and release at a point of the window's client area.
+    void click(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
+    void doubleClick(const QPoint& at);
+    void press(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
+    void release(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
+    void move(const QPoint& at);
+};
+
+// Count of pixels darker than `level` (each channel) in r.
+int darkPixels(const QImage& img, const QRect& r, int level = 128);
+
+} // namespace testing

@@ -1,0 +1,50 @@
+#include "ui/Fonts.h"
+
+#include <QStringList>
+
+namespace ui {
+
+QString substituteFamily(const QString& family)
+{
+    struct Map { const char* from; const char* to; };
+    static const Map map[] = {
+        // Tahoma's stand-in must keep its narrow spaces and digits: some captions align
+        // text under pictures with runs of spaces.
+        {"Tahoma", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
+        {"Arial Rounded MT Bold", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},
+        {"Lucida Console", "DejaVu Sans Mono"},
+        {"OCR A Std", "DejaVu Sans Mono"},
+        {"Wingdings", "DejaVu Sans"},
+    };
+    for (const Map& m : map)
+        if (family == QLatin1String(m.from))
+            return QString::fromLatin1(m.to);
+    return family;
+}
+
+QFont makeFont(const FontSpec& spec)
+{
+    QFont f;
+    const QString family = QString::fromLatin1(spec.family);
+    f.setFamilies(QStringList{substituteFamily(family), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(spec.pixelHeight);
+    // The rounded face is heavy by design; its stand-in needs bold to look alike.
+    f.setBold(spec.bold || family == QLatin1String("Arial Rounded MT Bold"));
+    return f;
+}
+
+QString symbolText(const QString& family, const QString& text)
+{
+    if (family != QLatin1String("Wingdings"))
+        return text;
+    QString out = text;
+    for (QChar& c : out)
+        if (c == u'n')
+            c = QChar(0x25A0);   // the symbol face's "n" is a filled square
+    return out;
+}
+
+} // namespace ui

@@ -1,0 +1,84 @@
+#pragma once
+// What the window asks of the desktop, behind small interfaces so that tests can
+// script the answers: questions and message boxes, file dialogs, the printer,
+// the web browser and the mouse pointer.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+
+enum class Answer { Yes, No, Cancel, None };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Confirmation boxes; None when the box was closed without a button.
+    virtual Answer askYesNo(const QString& text) = 0;
+    virtual Answer askYesNoCancel(const QString& text) = 0;
+    // A plain message box with an OK button.
+    virtual void inform(const QString& text) = 0;
+    // The error box: error icon, OK button.
+    virtual void showError(const QString& text) = 0;
+    // File dialogs for pictures; an empty result means the user cancelled.
+    virtual QString saveFileName(const QString& defaultSuffix) = 0;
+    virtual QString openFileName(const QString& defaultSuffix) = 0;
+};
+
+enum class Orientation { Portrait, Landscape };
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Throws ui::Error when there is no printer to print on.
+    virtual QSize pageSizePixels() = 0;
+    virtual void setOrientation(Orientation) = 0;
+    // One job of one page with one picture stretched over target (device pixels).
+    virtual void printPicture(const QImage& picture, const QRect& target) = 0;
+};
+
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+class Pointer {
+public:
+    virtual ~Pointer() = default;
+    virtual QPoint pos() const = 0;           // screen coordinates
+    virtual void setPos(const QPoint& screen) = 0;
+};
+
+struct Services {
+    Dialogs* dialogs = nullptr;
+    Printer* printer = nullptr;
+    Browser* browser = nullptr;
+    Pointer* pointer = nullptr;
+};
+
+// The real services on the desktop; boxes and dialogs open over the active window.
+class DesktopServices {
+public:
+    DesktopServices();
+    ~DesktopServices();
+    Services services() const;
+
+private:
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<Printer> printer_;
+    std::unique_ptr<Browser> browser_;
+    std::unique_ptr<Pointer> pointer_;
+};
+
+// The application's title, shown on every box.
+QString applicationTitle();
+
+} // namespace ui
