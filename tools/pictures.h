@@ -1,0 +1,64 @@
+// The program's built-in pictures: measure templates, the blank chord sheet,
+// the movable signs and the button glyphs.
+//
+// Everything is drawn pixel by pixel, with no font and no paint device that
+// needs a running GUI, so the generator can run headless during the build and
+// always produces the same bytes.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGui/qrgb.h>
+
+namespace pictures {
+
+// Size of a template picture; equal to one sheet cell with both of its grid lines.
+inline constexpr int kTemplateWidth = 129;
+inline constexpr int kTemplateHeight = 83;
+
+// Blank sheet geometry.
+inline constexpr int kSheetWidth = 1025;
+inline constexpr int kSheetHeight = 684;
+inline constexpr int kSheetTop = 27;        // first horizontal grid line
+inline constexpr int kCellWidth = 128;      // pitch of the vertical grid lines
+inline constexpr int kCellHeight = 82;      // pitch of the horizontal grid lines
+inline constexpr int kSheetColumns = 8;
+inline constexpr int kSheetLines = 8;
+
+// The standard 16-colour palette: black, dark red, dark green, olive, navy,
+// purple, teal, grey, silver, red, lime, yellow, blue, magenta, aqua, white.
+QList<QRgb> palette16();
+
+// The default 256-colour palette the blank sheet is stored with.
+QList<QRgb> palette256();
+
+// Template n (1..7), 129 x 83, Format_RGB32. Templates 1, 6 and 7 are the same
+// picture. Returns a null image for any other n.
+QImage templatePicture(int n);
+
+// The blank chord sheet, 1025 x 684, Format_Indexed8 with palette256().
+QImage blankSheet();
+
+// A sign by its control name (BarG, BarD, BarG2, BarD2, BarG3, BarD3, Intro,
+// Fin, fois1..fois4, C1, S1): Format_ARGB32, transparent pixels have alpha 0,
+// all others are opaque. Returns a null image for an unknown name.
+QImage sign(const QString& name);
+QStringList signNames();
+
+// A button glyph by its control name (Nouv, BMTA, Impri, Sav, SpeedButton1,
+// Aid2): opaque Format_RGB32; the colour of the bottom-left pixel is the one the
+// button masks away. Returns a null image for an unknown name.
+QImage glyph(const QString& name);
+QStringList glyphNames();
+
+// Every picture with the file name it is stored under in the resources
+// (":/pictures/<fileName>"): Img1.png..Img7.png, Vu.bmp, <sign>.png, <glyph>.png.
+struct Asset {
+    QString fileName;
+    QImage image;
+};
+QList<Asset> allAssets();
+
+}  // namespace pictures
