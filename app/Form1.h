@@ -164,5 +164,9 @@ protected:
 private:
     void buildControls();
     void bindHandlers();
+    // Each subsystem wires its own handlers.
+    void bindSheetHandlers();    // sheet/header.cpp: header fields, new sheet, line count
+    void bindSignHandlers();     // sheet/signs.cpp: the movable signs and text labels
+    void bindFileHandlers();     // files/: save, load, print, help
     ui::Services services_;
 };

@@ -45,4 +45,8 @@ void TForm1::bindHandlers()
 
     Vu->handlers().onMouseDown = std::bind(&TForm1::VuMouseDown, this, _1, _2, _3, _4, _5);
     dbl(Vu) = std::bind(&TForm1::VuDblClick, this, _1);
+
+    bindSheetHandlers();
+    bindSignHandlers();
+    bindFileHandlers();
 }

@@ -7,3 +7,7 @@ void TForm1::ResetSignPositions(QObject*)
     for (const sheet::Home& h : sheet::homePositions)
         findChild<QWidget*>(QString::fromLatin1(h.item))->move(h.pos);
 }
+
+void TForm1::bindSignHandlers()
+{
+}
