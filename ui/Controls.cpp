@@ -315,20 +315,25 @@ void SpeedButton::paintEvent(QPaintEvent*)
 
 namespace {
 // Refuses edits that make a text longer than the limit, unless the text is already
-// that long (set by the program) and the edit does not lengthen it.
+// that long (set by the program) and the edit does not lengthen it. The line edit
+// has already taken the proposed text when it asks, so the length before the edit
+// is followed here.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {}
+    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), accepted_(int(edit->text().size()))
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { accepted_ = int(t.size()); });
+    }
     State validate(QString& input, int&) const override
     {
-        if (input.size() > limit_ && input.size() > edit_->text().size())
+        if (input.size() > limit_ && input.size() > accepted_)
             return Invalid;
         return Acceptable;
     }
 
 private:
-    QLineEdit* edit_;
     int limit_;
+    int accepted_;
 };
 } // namespace
 
