@@ -202,6 +202,18 @@ void TestComposer::escapeCancelsAndCursorComesBack()
     // The window still takes drags after a cancelled one.
     dragTo(f, from, to);
     QCOMPARE(f.form->Ed1->caption(), QStringLiteral("D7"));
+
+    // Losing the focus to another window ends a drag too.
+    f.form->Ed1->setCaption(QStringLiteral("Accord"));
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(f.window(), to);
+    QCOMPARE(overrideShape(), Qt::DragMoveCursor);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(f.form.get(), &deactivate);
+    QCOMPARE(overrideShape(), Qt::BitmapCursor);
+    QVERIFY(!ui::DragController::instance().active());
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to);
+    QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
 }
 
 void TestComposer::typedChordOnSlots()
