@@ -168,5 +168,13 @@ private:
     void bindSheetHandlers();    // sheet/header.cpp: header fields, new sheet, line count
     void bindSignHandlers();     // sheet/signs.cpp: the movable signs and text labels
     void bindFileHandlers();     // files/: save, load, print, help
+    // sheet/header.cpp: the steps of a new sheet after its picture is read: `picture`
+    // becomes the sheet, the header fields show their default texts in front, the
+    // signs go home.
+    void startSheet(const QImage& picture);
+    // sheet/header.cpp: the header strip AND-copied into the sheet's header band with
+    // left edge `left`; nothing while the fields are hidden, as the band then holds a
+    // loaded header that a copy would only squeeze.
+    void copyHeaderStrip(int left);
     ui::Services services_;
 };

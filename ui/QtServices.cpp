@@ -8,11 +8,13 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace ui {
@@ -28,9 +30,18 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
                                    QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, applicationTitle(), text, buttons, parent);
-    // Tab runs in the texts are meant as indentation; keep them short enough that
-    // the box fits a small screen.
-    box.setStyleSheet(QStringLiteral("QLabel { qproperty-textFormat: PlainText; }"));
+    box.setTextFormat(Qt::PlainText);
+    // Runs of up to 33 tabs in the texts are meant as indentation: with narrow tab
+    // stops the box still fits a small screen. Only a label laid out by a text
+    // document has tab stops to set, and a selectable one is.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+        if (auto* document = label->findChild<QTextDocument*>()) {
+            QTextOption option = document->defaultTextOption();
+            option.setTabStopDistance(8);
+            document->setDefaultTextOption(option);
+        }
+    }
     const int r = box.exec();
     return static_cast<QMessageBox::StandardButton>(r);
 }
@@ -101,6 +112,9 @@ private:
 
 class QtPrinter : public Printer {
 public:
+    QtPrinter() = default;
+    explicit QtPrinter(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) { prepare(*printer_); }
+
     QSize pageSizePixels() override
     {
         QPrinter& p = printer();
@@ -113,23 +127,57 @@ public:
     void printPicture(const QImage& picture, const QRect& target) override
     {
         QPrinter& p = printer();
-        p.setFullPage(true);
+        const QRect onPage = fitToPage(target, pageSizePixels());
+        // Stretched here by repeating pixels, the sheet's one-pixel lines stay black
+        // and sharp at any size; a viewer or printer would smooth them into grey.
+        const QImage sharp = repeatedPixels(picture, onPage.size());
         QPainter painter;
         if (!painter.begin(&p))
-            throw Error(QObject::tr("Impossible de démarrer l'impression sur « %1 »").arg(p.printerName()));
-        painter.drawImage(target, picture);
+            throw Error(QStringLiteral("Impossible de démarrer l'impression sur « %1 »").arg(name(p)));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // Without this hint the PDF that Qt hands to the printer stores colour
+        // pictures as JPEG, which blurs and stains the lines.
+        painter.setRenderHint(QPainter::LosslessImageRendering, true);
+        painter.drawImage(onPage, sharp);
         if (!painter.end())
-            throw Error(QObject::tr("L'impression sur « %1 » a échoué").arg(p.printerName()));
+            throw Error(QStringLiteral("L'impression sur « %1 » a échoué").arg(name(p)));
     }
 
 private:
+    // Device pixels as the page rectangles count them: the same on every printer.
+    static constexpr int Resolution = 600;
+    // The largest picture handed to the printer; beyond it the pixels are only
+    // repeated a whole number of times and the printer stretches the rest.
+    static constexpr qint64 MaxPixels = 64LL * 1024 * 1024;
+
+    static void prepare(QPrinter& p)
+    {
+        p.setResolution(Resolution);
+        p.setFullPage(true);
+    }
+    static QString name(const QPrinter& p)
+    {
+        return p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty() ? p.outputFileName()
+                                                                                      : p.printerName();
+    }
+    static QImage repeatedPixels(const QImage& picture, const QSize& size)
+    {
+        if (picture.isNull() || size.isEmpty())
+            return picture;
+        QSize to = size;
+        if (qint64(size.width()) * size.height() > MaxPixels)
+            to = QSize(picture.width() * std::max(1, size.width() / picture.width()),
+                       picture.height() * std::max(1, size.height() / picture.height()));
+        return picture.scaled(to, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
     QPrinter& printer()
     {
         if (!printer_) {
             const QPrinterInfo info = QPrinterInfo::defaultPrinter();
             if (info.isNull())
-                throw Error(QObject::tr("Aucune imprimante n'est installée"));
+                throw Error(QStringLiteral("Impossible d'imprimer : aucune imprimante par défaut n'est installée"));
             printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            prepare(*printer_);
         }
         return *printer_;
     }
@@ -152,6 +200,22 @@ public:
 };
 
 } // namespace
+
+std::unique_ptr<Printer> makePrinter(std::unique_ptr<QPrinter> printer)
+{
+    return std::make_unique<QtPrinter>(std::move(printer));
+}
+
+QRect fitToPage(const QRect& target, const QSize& page)
+{
+    QRect r = target;
+    const int right = page.width() - target.left(), bottom = page.height() - target.top();
+    if (r.left() + r.width() > right)
+        r.setWidth(std::max(0, right - r.left()));
+    if (r.top() + r.height() > bottom)
+        r.setHeight(std::max(0, bottom - r.top()));
+    return r;
+}
 
 DesktopServices::DesktopServices()
     : dialogs_(std::make_unique<QtDialogs>()), printer_(std::make_unique<QtPrinter>()),

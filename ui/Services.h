@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -63,6 +64,15 @@ struct Services {
     Browser* browser = nullptr;
     Pointer* pointer = nullptr;
 };
+
+// The printer service on a given printer (a PDF file, say) rather than the
+// system's default one.
+std::unique_ptr<Printer> makePrinter(std::unique_ptr<QPrinter> printer);
+
+// The part of a page of `page` device pixels that a picture meant for `target`
+// is stretched over: `target`, pulled in where it runs off the page so that its
+// right and bottom margins are no smaller than its left and top ones.
+QRect fitToPage(const QRect& target, const QSize& page);
 
 // The real services on the desktop; boxes and dialogs open over the active window.
 class DesktopServices {

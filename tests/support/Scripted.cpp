@@ -36,6 +36,8 @@ QSize ScriptedPrinter::pageSizePixels()
 
 void ScriptedPrinter::printPicture(const QImage& picture, const QRect& target)
 {
+    if (failJob)
+        throw ui::Error(QStringLiteral("L'impression a échoué"));
     pictures << picture;
     targets << target;
 }

@@ -33,6 +33,7 @@ class ScriptedPrinter : public ui::Printer {
 public:
     QSize page{4960, 7016};
     bool present = true;
+    bool failJob = false;               // the next jobs fail after they began
     QList<ui::Orientation> orientations;
     QList<QRect> targets;
     QList<QImage> pictures;

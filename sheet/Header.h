@@ -1,0 +1,39 @@
+#pragma once
+// Rules of the sheet's head: the header fields and their strip, the line count,
+// and the height every sheet is brought to.
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+namespace sheet {
+
+// Texts the three header fields show on a new sheet and after BMTA.
+inline const QString DefaultTempo = QStringLiteral("MesureTempo");
+inline const QString DefaultTitle = QStringLiteral("Titre de la chanson...");
+inline const QString DefaultAuthor = QStringLiteral("Auteur du Titre");
+
+inline constexpr int FieldsTop = 313;           // window y of the three fields
+inline constexpr int StripWidth = 1017;         // the header strip, from Edit2's top-left
+inline constexpr int StripHeight = 20;
+inline constexpr int StripTop = 6;              // sheet row the strip lands on
+inline constexpr int SaveStripLeft = 4;
+inline constexpr int PrintStripLeft = 10;
+
+// Where the header strip lands in the sheet for a destination left edge:
+// left .. 1016, rows 6 .. 25, narrower than the strip by `left` pixels.
+QRect stripDestination(int left);
+
+// Rows kept for a chooser text; nothing when the text is not one of the eight
+// items exactly (letter case and spaces count).
+std::optional<int> heightForChoice(const QString& text);
+
+// The title padded with (57 - n) / 2 spaces on both sides, n its length in
+// characters; a title longer than 56 characters stays as it is.
+QString centredTitle(const QString& title);
+
+// `picture` brought to `rows` rows: cut at the bottom, or extended there with
+// white rows. The width is kept; the result is Format_RGB32.
+QImage withRows(const QImage& picture, int rows);
+
+} // namespace sheet
