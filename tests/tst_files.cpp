@@ -1,0 +1,1024 @@
+// Saving and loading sheets, printing, help: the rules, every answer path through
+// the window with scripted dialogs and printer, and one real job to a PDF file.
+#include "files/Files.h"
+#include "files/Pictures.h"
+#include "sheet/Geometry.h"
+#include "sheet/Header.h"
+#include "sheet/Home.h"
+#include "tests/support/Scripted.h"
+#include "ui/Guard.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <climits>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(ui::Answer)
+Q_DECLARE_METATYPE(ui::Orientation)
+
+using testing::Fixture;
+using ui::Answer;
+using ui::Orientation;
+
+namespace {
+
+QPoint centreOf(const QWidget* w, const QWidget* window)
+{
+    return w->mapTo(window, w->rect().center());
+}
+
+QByteArray bmpBytes(const QImage& img)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "BMP");
+    return bytes;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A sheet-like picture: white, black grid lines at the sheet's places, a colour
+// patch so that channels count.
+QImage gridPicture(int width, int rows)
+{
+    QImage img(width, rows, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 27; y < rows; y += 82)
+        for (int x = 0; x < width; ++x)
+            img.setPixel(x, y, 0xFF000000);
+    for (int x = 0; x < width; x += 128)
+        for (int y = 27; y < rows; ++y)
+            img.setPixel(x, y, 0xFF000000);
+    for (int y = 40; y < std::min(rows, 60); ++y)
+        for (int x = 20; x < std::min(width, 60); ++x)
+            img.setPixel(x, y, qRgb(0, 111, 0));
+    return img;
+}
+
+// Stamps template 1 with a chord into two cells, through the window.
+void stampTwoCells(Fixture& f)
+{
+    f.click(centreOf(f.form->Img1, f.form.get()));
+    f.form->Ed1->setCaption(QStringLiteral("Am7"));
+    f.doubleClick(QPoint(6 + 60, 307 + 60));     // cell (0, 0)
+    f.doubleClick(QPoint(6 + 700, 307 + 650));   // cell (5, 7)
+}
+
+void chooseLines(TForm1& w, int n)
+{
+    w.Choi->setText(n == 1 ? QStringLiteral("1 ligne de mesures") : QStringLiteral("%1 lignes de mesures").arg(n));
+    w.ChoiChange(w.Choi);
+    QCOMPARE(w.SheetHeight, sheet::heightForLines(n));
+}
+
+// The sheet after the header strip, as the window shows it now, is copied at `left`.
+QImage withStripCopied(TForm1& w, int left)
+{
+    QImage expected = w.Vu->image().copy();
+    sheet::andCopy(expected, sheet::stripDestination(left),
+                   w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))));
+    return expected;
+}
+
+// Everything that a load that fails or is cancelled must leave alone.
+struct State {
+    QImage sheet;
+    QStringList texts;
+    QList<bool> hidden;
+    QList<QPoint> places;
+    int sheetHeight;
+    QString choice, ed1;
+    bool ed1Enabled;
+
+    static State of(TForm1& w)
+    {
+        State s;
+        s.sheet = w.Vu->image().copy();
+        for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4}) {
+            s.texts << e->text();
+            s.hidden << e->isHidden();
+            s.places << e->pos();
+        }
+        for (const sheet::Home& h : sheet::homePositions)
+            s.places << w.findChild<QWidget*>(QString::fromLatin1(h.item))->pos();
+        s.sheetHeight = w.SheetHeight;
+        s.choice = w.Choi->text();
+        s.ed1 = w.Ed1->caption();
+        s.ed1Enabled = w.Ed1->isEnabled();
+        return s;
+    }
+    bool operator==(const State&) const = default;
+};
+
+// Work on the sheet that a new sheet would throw away.
+void work(Fixture& f)
+{
+    stampTwoCells(f);
+    chooseLines(*f.form, 3);
+    f.form->Edit3->setText(QStringLiteral("Ma chanson"));
+    f.form->BarD->move(500, 600);
+}
+
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~WorkingFolder() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+// Files written from here on may not grow beyond `bytes`; writes past it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = saved_;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// Darkest value (of the three channels' maximum) in a row segment.
+int darkest(const QImage& img, int y, int x0, int x1)
+{
+    int best = 255;
+    for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x) {
+        const QRgb p = img.pixel(x, y);
+        best = std::min(best, std::max({qRed(p), qGreen(p), qBlue(p)}));
+    }
+    return best;
+}
+
+int darkestInColumn(const QImage& img, int x, int y0, int y1)
+{
+    int best = 255;
+    for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y) {
+        const QRgb p = img.pixel(x, y);
+        best = std::min(best, std::max({qRed(p), qGreen(p), qBlue(p)}));
+    }
+    return best;
+}
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // rules
+    void questionsAndMessages();
+    void truncatedProduct_data();
+    void truncatedProduct();
+    void printRectangle_data();
+    void printRectangle();
+    void fitToPage_data();
+    void fitToPage();
+    void bmpDefects_data();
+    void bmpDefects();
+    void exportPicture_data();
+    void exportPicture();
+
+    // saving
+    void saveAnswers_data();
+    void saveAnswers();
+    void savedFiles_data();
+    void savedFiles();
+    void saveCentresTheTitleFirst();
+    void saveIntoAMissingFolder();
+    void failedWriteKeepsTheOldFile();
+
+    // loading
+    void roundTrip();
+    void loadedPictures_data();
+    void loadedPictures();
+    void loadCancelledChangesNothing();
+    void loadFailuresChangeNothing_data();
+    void loadFailuresChangeNothing();
+    void loadWithoutGrille();
+    void stripIsCopiedOnlyWhileTheFieldsShow();
+
+    // printing
+    void printAnswers_data();
+    void printAnswers();
+    void printAfterALandscapeJob();
+    void printOneLine();
+    void printWithoutPrinter();
+    void printJobFails();
+    void printToPdf();
+
+    // help
+    void helpFromAFolderWithSpaces();
+};
+
+// ------------------------------------------------------------------ rules
+
+void TestFiles::questionsAndMessages()
+{
+    const QString t33(33, u'\t'), t3(3, u'\t');
+    QCOMPARE(files::saveQuestion(),
+             QStringLiteral("ATTENTION! Si vous d\u00e9sirez continuer cette grille,\n") + t33
+                 + QStringLiteral("Choisissez l'Option '8 Lignes' afin de pouvoir la,\n") + t33
+                 + QStringLiteral("recharger et la continuer,\n\nCliquez NON pour annuler\n\n") + t33
+                 + QStringLiteral("OUI pour Sauver."));
+    QCOMPARE(files::printQuestion(),
+             QStringLiteral("Voulez-vous Imprimer la Grille,\n") + t3 + QStringLiteral("Fa\u00e7on: Paysage ou Portrait ?\n\n")
+                 + t3 + QStringLiteral("OUI pour Paysage\n") + t3 + QStringLiteral("NON pour Portrait\n") + t3
+                 + QStringLiteral("ANNULER pour annuler cette op\u00e9ration."));
+    QCOMPARE(files::savedMessage(QStringLiteral("/home/a/b.bmp")),
+             QStringLiteral(" La Grille a \u00e9t\u00e9 Enregistr\u00e9e sous: /home/a/b.bmp"));
+    QCOMPARE(files::printedMessage(), QStringLiteral(" La Grille a bien \u00e9t\u00e9 Imprim\u00e9e!"));
+}
+
+void TestFiles::truncatedProduct_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<qlonglong>("product");
+    // The double nearest 1.4 lies below 1.4: multiples of 5 land just under.
+    QTest::newRow("4960 x 1.4") << 4960 << 1.4 << 6943LL;
+    QTest::newRow("5100 x 1.4") << 5100 << 1.4 << 7139LL;
+    QTest::newRow("2480 x 1.4") << 2480 << 1.4 << 3471LL;
+    QTest::newRow("4961 x 1.4") << 4961 << 1.4 << 6945LL;
+    QTest::newRow("9921 x 1.4") << 9921 << 1.4 << 13889LL;
+    QTest::newRow("7016 x 0.75") << 7016 << 0.75 << 5262LL;
+    QTest::newRow("1 x 0.75") << 1 << 0.75 << 0LL;
+    QTest::newRow("0 x 1.4") << 0 << 1.4 << 0LL;
+    QTest::newRow("-5 x 1.4 toward zero") << -5 << 1.4 << -6LL;
+}
+
+void TestFiles::truncatedProduct()
+{
+    QFETCH(int, value);
+    QFETCH(double, factor);
+    QFETCH(qlonglong, product);
+    QCOMPARE(files::truncatedProduct(value, factor), product);
+}
+
+void TestFiles::printRectangle_data()
+{
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<QRect>("edges");   // left, top, right, bottom (right and bottom exclusive)
+    QTest::newRow("A4 landscape") << QSize(4960, 7016) << Orientation::Landscape << QRect(100, 200, 6843, 5062);
+    QTest::newRow("A4 portrait") << QSize(4960, 7016) << Orientation::Portrait << QRect(100, 300, 4860, 4962);
+    // A printer left in landscape reports its page turned: the portrait page counts.
+    QTest::newRow("turned page, landscape") << QSize(7016, 4960) << Orientation::Landscape
+                                            << QRect(100, 200, 6843, 5062);
+    QTest::newRow("turned page, portrait") << QSize(7016, 4960) << Orientation::Portrait
+                                           << QRect(100, 300, 4860, 4962);
+    QTest::newRow("Letter landscape") << QSize(5100, 6600) << Orientation::Landscape << QRect(100, 200, 7039, 4750);
+    QTest::newRow("Letter portrait") << QSize(5100, 6600) << Orientation::Portrait << QRect(100, 300, 5000, 4650);
+}
+
+void TestFiles::printRectangle()
+{
+    QFETCH(QSize, page);
+    QFETCH(Orientation, orientation);
+    QFETCH(QRect, edges);
+    const QRect r = files::printRectangle(page, orientation);
+    QCOMPARE(r.left(), edges.x());
+    QCOMPARE(r.top(), edges.y());
+    QCOMPARE(r.x() + r.width(), edges.width());
+    QCOMPARE(r.y() + r.height(), edges.height());
+}
+
+void TestFiles::fitToPage_data()
+{
+    QTest::addColumn<QRect>("target");
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QRect>("fitted");
+    const QRect a4Landscape(100, 200, 6743, 4862), a4Portrait(100, 300, 4760, 4662);
+    QTest::newRow("A4 landscape runs off the bottom")
+        << a4Landscape << QSize(7016, 4960) << QRect(100, 200, 6743, 4560);
+    QTest::newRow("A4 portrait fits") << a4Portrait << QSize(4960, 7016) << a4Portrait;
+    QTest::newRow("Letter landscape runs off the right")
+        << QRect(100, 200, 6939, 4550) << QSize(6600, 5100) << QRect(100, 200, 6400, 4550);
+}
+
+void TestFiles::fitToPage()
+{
+    QFETCH(QRect, target);
+    QFETCH(QSize, page);
+    QFETCH(QRect, fitted);
+    QCOMPARE(ui::fitToPage(target, page), fitted);
+}
+
+void TestFiles::bmpDefects_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("defect");   // part of the reason; empty: sound
+    const QByteArray eight = bmpBytes(gridPicture(1025, 684).convertToFormat(QImage::Format_Indexed8));
+    const QByteArray deep = bmpBytes(gridPicture(101, 33));
+    QTest::newRow("8 bits, whole") << eight << QString();
+    QTest::newRow("24 bits, odd width, whole") << deep << QString();
+    QTest::newRow("last byte missing") << eight.left(eight.size() - 1) << "il manque 1 octets";
+    QTest::newRow("half the rows missing") << eight.left(eight.size() / 2) << "tronqué";
+    QTest::newRow("header only") << eight.left(16) << "en-tête est incomplet";
+    QByteArray topDown = deep;
+    qToLittleEndian<qint32>(-33, topDown.data() + 22);
+    QTest::newRow("top-down rows, whole") << topDown << QString();
+    QByteArray farOffset = deep;
+    qToLittleEndian<quint32>(quint32(deep.size() + 10), farOffset.data() + 10);
+    QTest::newRow("pixels past the end") << farOffset << "hors du fichier";
+    QByteArray oddHeader = deep;
+    qToLittleEndian<quint32>(33, oddHeader.data() + 14);
+    QTest::newRow("unknown header size") << oddHeader << "en-tête du fichier BMP est invalide";
+    QByteArray badDepth = deep;
+    qToLittleEndian<quint16>(7, badDepth.data() + 28);
+    QTest::newRow("7 bits a pixel") << badDepth << "profondeur";
+    QByteArray noWidth = deep;
+    qToLittleEndian<qint32>(0, noWidth.data() + 18);
+    QTest::newRow("no width") << noWidth << "dimensions";
+}
+
+void TestFiles::bmpDefects()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, defect);
+    const QString got = files::bmpDefect(file.left(64), file.size());
+    if (defect.isEmpty())
+        QVERIFY2(got.isEmpty(), qPrintable(got));
+    else
+        QVERIFY2(got.contains(defect), qPrintable(got));
+}
+
+void TestFiles::exportPicture_data()
+{
+    QTest::addColumn<QSize>("sheetSize");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("8 lines") << QSize(1025, 684) << 684;
+    QTest::newRow("1 line") << QSize(1025, 684) << 110;
+    QTest::newRow("taller loaded sheet") << QSize(1025, 800) << 684;
+    QTest::newRow("narrower loaded sheet") << QSize(700, 684) << 274;
+}
+
+void TestFiles::exportPicture()
+{
+    QFETCH(QSize, sheetSize);
+    QFETCH(int, rows);
+    const QImage s = gridPicture(sheetSize.width(), sheetSize.height());
+    const QImage out = files::exportPicture(s, rows);
+    QCOMPARE(out.size(), QSize(1025, rows));
+    QCOMPARE(out.format(), QImage::Format_RGB32);
+    if (sheetSize == QSize(1025, 684)) {
+        QCOMPARE(out, s.copy(0, 0, 1025, rows));
+        return;
+    }
+    // Scaled into 1025 x 684: every grid line is still a whole black line.
+    const QImage full = files::exportPicture(s, 684);
+    const int gridRows = (sheetSize.height() - 27 + 81) / 82;
+    int blackRows = 0;
+    for (int y = 0; y < 684; ++y)
+        if (testing::darkPixels(full, QRect(0, y, 1025, 1), 1) == 1025)
+            ++blackRows;
+    QCOMPARE(blackRows, gridRows);
+    QCOMPARE(out, full.copy(0, 0, 1025, rows));
+}
+
+// ------------------------------------------------------------------ saving
+
+void TestFiles::saveAnswers_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("chooseFile");
+    QTest::addColumn<bool>("stripCopied");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("No") << Answer::No << true << false << false;
+    QTest::newRow("box closed") << Answer::None << true << false << false;
+    QTest::newRow("Yes, then cancel") << Answer::Yes << false << true << false;
+    QTest::newRow("Yes, then save") << Answer::Yes << true << true << true;
+}
+
+void TestFiles::saveAnswers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, chooseFile);
+    QFETCH(bool, stripCopied);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("grille.bmp"));
+    Fixture f;
+    TForm1& w = *f.form;
+    stampTwoCells(f);
+    const QImage before = w.Vu->image().copy();
+    const QImage expected = withStripCopied(w, 4);
+    QVERIFY(expected != before);
+    f.dialogs.answers = {answer};
+    f.dialogs.fileNames = {chooseFile ? name : QString()};
+    f.click(centreOf(w.Sav, &w));
+
+    QCOMPARE(f.dialogs.questions, QStringList{files::saveQuestion()});
+    QCOMPARE(f.dialogs.saveDialogs, answer == Answer::Yes ? 1 : 0);
+    QCOMPARE(w.Vu->image(), stripCopied ? expected : before);
+    QCOMPARE(QFileInfo::exists(name), written);
+    QCOMPARE(f.dialogs.messages,
+             written ? QStringList{QStringLiteral(" La Grille a \u00e9t\u00e9 Enregistr\u00e9e sous: ") + name}
+                     : QStringList());
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QVERIFY(!w.ExportImage);
+    // The fields stay where they were, on top of the copied header.
+    QVERIFY(w.Edit2->isVisible() && w.Edit3->isVisible() && w.Edit4->isVisible());
+}
+
+void TestFiles::savedFiles_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("8 lines") << 8 << "huit.bmp";
+    QTest::newRow("1 line") << 1 << "une.bmp";
+    QTest::newRow("3 lines named .jpg") << 3 << "trois.jpg";
+}
+
+void TestFiles::savedFiles()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(fileName);
+    Fixture f;
+    TForm1& w = *f.form;
+    stampTwoCells(f);
+    chooseLines(w, lines);
+    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.fileNames = {name};
+    f.click(centreOf(w.Sav, &w));
+    QVERIFY(f.dialogs.errors.isEmpty());
+
+    const QByteArray bytes = readFile(name);
+    QVERIFY(bytes.startsWith("BM"));   // bitmap data whatever the extension
+    QVERIFY(files::bmpDefect(bytes.left(64), bytes.size()).isEmpty());
+    const QImage saved = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+    const int rows = 28 + 82 * lines;
+    QCOMPARE(saved.size(), QSize(1025, rows));
+    // Exactly the top of the sheet as it is after the header copy.
+    QCOMPARE(saved, w.Vu->image().copy(0, 0, 1025, rows));
+    // Header texts in the band, the grid line under the last line kept.
+    QVERIFY(testing::darkPixels(saved, QRect(4, 6, 1013, 20)) > 100);
+    QCOMPARE(testing::darkPixels(saved, QRect(0, rows - 1, 1025, 1)), 1025);
+    // The stamped cell (0, 0) is in every file; cell (5, 7) only in a whole sheet.
+    QVERIFY(testing::darkPixels(saved, QRect(10, 40, 108, 60)) > 20);
+    if (lines == 8)
+        QVERIFY(testing::darkPixels(saved, QRect(650, 614, 108, 60)) > 20);
+}
+
+void TestFiles::saveCentresTheTitleFirst()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.click(QPoint(400, 323));
+    QTRY_VERIFY(w.Edit3->hasFocus());
+    w.Edit3->setText(QStringLiteral("Valse"));
+    f.dialogs.answers = {Answer::No};
+    f.click(centreOf(w.Sav, &w));
+    QVERIFY(w.SGOr->hasFocus());
+    QCOMPARE(w.Edit3->text(), QString(26, u' ') + QStringLiteral("Valse") + QString(26, u' '));
+}
+
+void TestFiles::saveIntoAMissingFolder()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("absent/grille.bmp"));
+    Fixture f;
+    TForm1& w = *f.form;
+    const QImage expected = withStripCopied(w, 4);
+    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.fileNames = {name};
+    f.click(centreOf(w.Sav, &w));
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(name) && error.contains(QStringLiteral("n'existe pas")), qPrintable(error));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!w.ExportImage);
+    // The header copy came before the failure and stays.
+    QCOMPARE(w.Vu->image(), expected);
+}
+
+void TestFiles::failedWriteKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("ancienne.bmp"));
+    const QByteArray old = bmpBytes(gridPicture(40, 30));
+    QVERIFY(writeFile(name, old));
+    Fixture f;
+    TForm1& w = *f.form;
+    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.fileNames = {name};
+    {
+        // A disk that fills up half-way through the new file.
+        FileSizeLimit limit(100000);
+        f.click(centreOf(w.Sav, &w));
+    }
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.first().contains(name), qPrintable(f.dialogs.errors.first()));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!w.ExportImage);
+    QCOMPARE(readFile(name), old);
+    // No half-written file is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ancienne.bmp")});
+}
+
+// ------------------------------------------------------------------ loading
+
+void TestFiles::roundTrip()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("aller-retour.bmp"));
+    Fixture f;
+    TForm1& w = *f.form;
+    stampTwoCells(f);
+    w.Edit4->setText(QStringLiteral("J. Auteur"));
+    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.fileNames = {name};
+    f.click(centreOf(w.Sav, &w));
+    const QImage saved = w.Vu->image().copy();
+
+    f.click(centreOf(w.Nouv, &w));
+    QVERIFY(w.Vu->image() != saved);
+    f.dialogs.fileNames = {name};
+    f.click(centreOf(w.SpeedButton1, &w));
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QCOMPARE(w.Vu->image(), saved);
+    // The fields are hidden and the loaded header shows through in the window.
+    QVERIFY(w.Edit2->isHidden() && w.Edit3->isHidden() && w.Edit4->isHidden());
+    QCOMPARE(w.grabClient(QRect(10, 313, 1017, 20)), saved.copy(4, 6, 1017, 20));
+    // BMTA brings them back with their default texts.
+    f.click(centreOf(w.BMTA, &w));
+    QCOMPARE(w.Edit4->text(), QStringLiteral("Auteur du Titre"));
+    QVERIFY(w.Edit4->isVisible());
+}
+
+void TestFiles::loadedPictures_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QSize>("sheetSize");
+    QTest::newRow("3 lines saved") << "trois.bmp" << QByteArray("BMP") << QSize(1025, 274) << QSize(1025, 684);
+    QTest::newRow("taller than a sheet") << "haute.bmp" << QByteArray("BMP") << QSize(1025, 800) << QSize(1025, 800);
+    QTest::newRow("PNG") << "grille.png" << QByteArray("PNG") << QSize(1025, 684) << QSize(1025, 684);
+    QTest::newRow("small PNG, transparent") << "petite.png" << QByteArray("PNG") << QSize(300, 200)
+                                            << QSize(300, 684);
+    QTest::newRow("JPEG") << "grille.jpg" << QByteArray("JPEG") << QSize(1025, 438) << QSize(1025, 684);
+    QTest::newRow("PNG named .bmp") << "deguise.bmp" << QByteArray("PNG") << QSize(1025, 684) << QSize(1025, 684);
+}
+
+void TestFiles::loadedPictures()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QSize, sheetSize);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(fileName);
+    QImage picture = gridPicture(pictureSize.width(), pictureSize.height());
+    const bool transparent = fileName.startsWith(QStringLiteral("petite"));
+    if (transparent) {
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 100; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    QVERIFY(picture.save(name, format));
+    QImage expected = QImage(name).convertToFormat(QImage::Format_RGB32);
+    if (transparent)
+        for (int y = 100; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                expected.setPixel(x, y, 0xFFFFFFFF);
+
+    Fixture f;
+    TForm1& w = *f.form;
+    work(f);
+    f.dialogs.fileNames = {name};
+    f.click(centreOf(w.SpeedButton1, &w));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QCOMPARE(f.dialogs.openDialogs, 1);
+    const QImage& s = w.Vu->image();
+    QCOMPARE(s.size(), sheetSize);
+    QCOMPARE(w.Vu->size(), sheetSize);
+    QCOMPARE(s.copy(QRect(QPoint(), pictureSize)), expected);
+    if (sheetSize.height() > pictureSize.height())
+        QCOMPARE(testing::darkPixels(s, QRect(0, pictureSize.height(), sheetSize.width(),
+                                              sheetSize.height() - pictureSize.height()), 255),
+                 0);
+    // A new sheet's state around the loaded picture, the fields hidden.
+    QCOMPARE(w.SheetHeight, 684);
+    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
+    QCOMPARE(w.BarD->pos(), QPoint(1169, 344));
+    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4})
+        QVERIFY(e->isHidden());
+    QCOMPARE(w.Edit3->text(), QStringLiteral("Titre de la chanson..."));
+}
+
+void TestFiles::loadCancelledChangesNothing()
+{
+    Fixture f;
+    work(f);
+    const State before = State::of(*f.form);
+    f.dialogs.fileNames = {QString()};
+    f.click(centreOf(f.form->SpeedButton1, f.form.get()));
+    QCOMPARE(f.dialogs.openDialogs, 1);
+    QVERIFY(State::of(*f.form) == before);
+    QVERIFY(f.dialogs.errors.isEmpty());
+}
+
+void TestFiles::loadFailuresChangeNothing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");   // empty: no such file
+    QTest::addColumn<int>("limitMB");          // QImageReader's allocation limit; 0: as it is
+    QTest::addColumn<QString>("reason");
+    const QByteArray sheetBmp = bmpBytes(gridPicture(1025, 684).convertToFormat(QImage::Format_Indexed8));
+    QByteArray badOffset = sheetBmp;
+    qToLittleEndian<quint32>(quint32(sheetBmp.size() + 1), badOffset.data() + 10);
+    QByteArray png;
+    {
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        gridPicture(1025, 684).save(&buf, "PNG");
+    }
+    QTest::newRow("missing") << "absente.bmp" << QByteArray() << 0 << "n'existe pas";
+    QTest::newRow("not a picture") << "texte.bmp" << QByteArray("Do Re Mi\n") << 0 << "type connu";
+    QTest::newRow("truncated BMP") << "coupee.bmp" << sheetBmp.left(sheetBmp.size() - 3000) << 0
+                                   << "il manque 3000 octets";
+    QTest::newRow("BMP pointing past its end") << "faussee.bmp" << badOffset << 0 << "hors du fichier";
+    QTest::newRow("damaged PNG") << "abimee.png" << png.left(png.size() / 2) << 0 << "invalides";
+    QTest::newRow("too large") << "grande.png" << png << 1 << "trop grande (1025 x 684 pixels";
+}
+
+void TestFiles::loadFailuresChangeNothing()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(int, limitMB);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(fileName);
+    if (!content.isEmpty())
+        QVERIFY(writeFile(name, content));
+    Fixture f;
+    work(f);
+    const State before = State::of(*f.form);
+    f.dialogs.fileNames = {name};
+    const int limit = QImageReader::allocationLimit();
+    if (limitMB)
+        QImageReader::setAllocationLimit(limitMB);
+    f.click(centreOf(f.form->SpeedButton1, f.form.get()));
+    QImageReader::setAllocationLimit(limit);
+
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(QStringLiteral("« ") + name + QStringLiteral(" »")), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(State::of(*f.form) == before);
+}
+
+void TestFiles::loadWithoutGrille()
+{
+    QTemporaryDir empty, files;
+    const QString name = files.filePath(QStringLiteral("grille.bmp"));
+    QVERIFY(gridPicture(1025, 684).save(name, "BMP"));
+    Fixture f;
+    WorkingFolder here(empty.path());
+    f.dialogs.fileNames = {name};
+    f.click(centreOf(f.form->SpeedButton1, f.form.get()));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QCOMPARE(f.form->Vu->image(), gridPicture(1025, 684));
+}
+
+void TestFiles::stripIsCopiedOnlyWhileTheFieldsShow()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("chargee.bmp"));
+    QImage loaded = gridPicture(1025, 684);
+    for (int x = 30; x < 900; x += 3)   // a header of its own, thin strokes that a squeeze would merge
+        for (int y = 8; y < 22; ++y)
+            loaded.setPixel(x, y, qRgb(0, 0, 128));
+    QVERIFY(loaded.save(name, "BMP"));
+    Fixture f;
+    TForm1& w = *f.form;
+    f.dialogs.fileNames = {name};
+    f.click(centreOf(w.SpeedButton1, &w));
+    QCOMPARE(w.Vu->image(), loaded);
+
+    const QString saved = dir.filePath(QStringLiteral("sauvee.bmp"));
+    f.dialogs.answers = {Answer::Yes, Answer::Cancel};
+    f.dialogs.fileNames = {saved};
+    f.click(centreOf(w.Sav, &w));
+    f.click(centreOf(w.Impri, &w));
+    QCOMPARE(w.Vu->image(), loaded);
+    QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), loaded);
+
+    // With the fields shown again, their strip is copied as usual.
+    f.click(centreOf(w.BMTA, &w));
+    const QImage expected = withStripCopied(w, 10);
+    f.dialogs.answers = {Answer::Cancel};
+    f.click(centreOf(w.Impri, &w));
+    QCOMPARE(w.Vu->image(), expected);
+}
+
+// ------------------------------------------------------------------ printing
+
+void TestFiles::printAnswers_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<Orientation>("orientation");
+    QTest::addColumn<QRect>("edges");
+    QTest::newRow("Yes: landscape") << Answer::Yes << true << Orientation::Landscape << QRect(100, 200, 6843, 5062);
+    QTest::newRow("No: portrait") << Answer::No << true << Orientation::Portrait << QRect(100, 300, 4860, 4962);
+    QTest::newRow("Cancel") << Answer::Cancel << false << Orientation::Portrait << QRect();
+    QTest::newRow("box closed") << Answer::None << false << Orientation::Portrait << QRect();
+}
+
+void TestFiles::printAnswers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, printed);
+    QFETCH(Orientation, orientation);
+    QFETCH(QRect, edges);
+    Fixture f;
+    TForm1& w = *f.form;
+    stampTwoCells(f);
+    chooseLines(w, 8);
+    const QImage expected = withStripCopied(w, 10);
+    f.dialogs.answers = {answer};
+    f.click(centreOf(w.Impri, &w));
+
+    QCOMPARE(f.dialogs.questions, QStringList{files::printQuestion()});
+    // The strip is copied before the question, whatever the answer.
+    QCOMPARE(w.Vu->image(), expected);
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QVERIFY(!w.ExportImage);
+    if (!printed) {
+        QVERIFY(f.printer.targets.isEmpty());
+        QVERIFY(f.printer.orientations.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(f.printer.orientations.size(), 1);
+    QVERIFY(f.printer.orientations.first() == orientation);
+    QCOMPARE(f.printer.targets.size(), 1);
+    const QRect r = f.printer.targets.first();
+    QCOMPARE(QRect(r.left(), r.top(), r.x() + r.width(), r.y() + r.height()), edges);
+    QCOMPARE(f.printer.pictures.first(), expected);
+    QCOMPARE(f.dialogs.messages, QStringList{QStringLiteral(" La Grille a bien \u00e9t\u00e9 Imprim\u00e9e!")});
+}
+
+void TestFiles::printAfterALandscapeJob()
+{
+    Fixture f;
+    f.printer.page = QSize(7016, 4960);   // as a printer left in landscape reports it
+    f.dialogs.answers = {Answer::No};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.printer.targets.size(), 1);
+    const QRect r = f.printer.targets.first();
+    QCOMPARE(QRect(r.left(), r.top(), r.x() + r.width(), r.y() + r.height()), QRect(100, 300, 4860, 4962));
+}
+
+void TestFiles::printOneLine()
+{
+    Fixture f;
+    chooseLines(*f.form, 1);
+    f.dialogs.answers = {Answer::Yes};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.printer.pictures.size(), 1);
+    QCOMPARE(f.printer.pictures.first(), f.form->Vu->image().copy(0, 0, 1025, 110));
+    // Stretched over the whole rectangle all the same.
+    QCOMPARE(f.printer.targets.first().size(), QSize(6743, 4862));
+}
+
+void TestFiles::printWithoutPrinter()
+{
+    Fixture f;
+    f.printer.present = false;
+    const QImage before = f.form->Vu->image().copy();
+    f.dialogs.answers = {Answer::Yes};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(f.dialogs.errors.first().contains(QStringLiteral("imprimante")));
+    // Nothing else: no question, no header copy, no message.
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QCOMPARE(f.form->Vu->image(), before);
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!f.form->ExportImage);
+}
+
+void TestFiles::printJobFails()
+{
+    Fixture f;
+    f.printer.failJob = true;
+    f.dialogs.answers = {Answer::No};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("L'impression a \u00e9chou\u00e9.")});
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!f.form->ExportImage);
+}
+
+void TestFiles::printToPdf()
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (pdftoppm.isEmpty() || pdfimages.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("grille.pdf"));
+    auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    qprinter->setOutputFormat(QPrinter::PdfFormat);
+    qprinter->setOutputFileName(pdf);
+    qprinter->setPageSize(QPageSize(QPageSize::A4));
+    qprinter->setPageOrientation(QPageLayout::Portrait);
+    const std::unique_ptr<ui::Printer> printer = ui::makePrinter(std::move(qprinter));
+    const QSize a4 = printer->pageSizePixels();   // A4 in whole points at 600 dpi
+    QVERIFY(std::abs(a4.width() - 4960) < 4 && std::abs(a4.height() - 7016) < 4);
+
+    testing::ScriptedDialogs dialogs;
+    testing::ScriptedBrowser browser;
+    testing::ScriptedPointer pointer;
+    ui::setErrorSink([&](const QString& text) { dialogs.showError(text); });
+    TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    dialogs.answers = {Answer::Yes};
+    form.ImpriClick(form.Impri);
+    ui::setErrorSink(nullptr);
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    // One picture, stored losslessly (Flate, not JPEG).
+    QProcess list;
+    list.start(pdfimages, {QStringLiteral("-list"), pdf});
+    QVERIFY(list.waitForFinished(60000));
+    const QStringList rows = QString::fromLatin1(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);   // two heading lines, one image
+    QVERIFY2(!rows[2].contains(QStringLiteral("jpeg")) && rows[2].contains(QStringLiteral(" image ")),
+             qPrintable(rows[2]));
+
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), pdf,
+                            dir.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(120000));
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
+    QCOMPARE(pages.size(), 1);
+    const QImage page = QImage(dir.filePath(pages.first())).convertToFormat(QImage::Format_RGB32);
+    // A4 landscape at 150 dpi.
+    QVERIFY2(std::abs(page.width() - 1754) <= 2 && std::abs(page.height() - 1240) <= 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    if (qEnvironmentVariableIsSet("HARMOBLOC_KEEP_PRINT"))
+        page.save(qEnvironmentVariable("HARMOBLOC_KEEP_PRINT"));
+
+    // The rectangle at 600 dpi, fitted to the landscape page, at a quarter.
+    const QRect onPage = ui::fitToPage(files::printRectangle(a4, Orientation::Landscape), a4.transposed());
+    const double left = onPage.left() / 4.0, top = onPage.top() / 4.0;
+    const double sx = onPage.width() / 4.0 / 1025, sy = onPage.height() / 4.0 / 684;
+    auto px = [&](double sheetX) { return int(left + (sheetX + 0.5) * sx); };
+    auto py = [&](double sheetY) { return int(top + (sheetY + 0.5) * sy); };
+
+    // Outside the rectangle the page is blank.
+    QCOMPARE(testing::darkPixels(page, QRect(0, 0, page.width(), int(top) - 1), 250), 0);
+    QCOMPARE(testing::darkPixels(page, QRect(0, py(683) + 3, page.width(), page.height() - py(683) - 3), 250), 0);
+    QCOMPARE(testing::darkPixels(page, QRect(px(1024) + 3, 0, page.width() - px(1024) - 3, page.height()), 250), 0);
+
+    // At 150 dpi a stretched one-pixel line is 1.6 pixels wide: wherever it falls it
+    // shows as one or two dark pixels with white beside it, not smeared into grey.
+    const int midCell = 27 + 41;
+    for (int k = 0; k <= 8; ++k) {
+        const int x = px(128 * k), y = py(midCell + 82 * (k % 8));
+        QVERIFY2(darkest(page, y, x - 2, x + 2) < 70, qPrintable(QStringLiteral("vertical line %1").arg(k)));
+        QVERIFY(darkest(page, y, x - 6, x - 3) == 255 || k == 0);
+        QVERIFY(darkest(page, y, x + 3, x + 6) == 255 || k == 8);
+    }
+    for (int j = 0; j <= 8; ++j) {
+        const int y = py(27 + 82 * j), x = px(64 + 128 * (j % 8));
+        QVERIFY2(darkestInColumn(page, x, y - 2, y + 2) < 70, qPrintable(QStringLiteral("horizontal line %1").arg(j)));
+        QVERIFY(darkestInColumn(page, x, y - 6, y - 3) == 255 || j == 0);
+        QVERIFY(darkestInColumn(page, x, y + 3, y + 6) == 255 || j == 8);
+    }
+
+    // At the job's own 600 dpi the page shows the sheet's pixels repeated: no
+    // smoothing and no compression loss. The page may place the picture a fraction
+    // of a pixel off, so a pixel may blend the colours of its immediate neighbours,
+    // and nothing more: blur or JPEG ringing would reach further from the edges.
+    const QImage sheetPixels = files::exportPicture(form.Vu->image(), 684)
+                                   .scaled(onPage.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    for (const QPoint corner : {onPage.topLeft(), onPage.bottomRight() - QPoint(899, 699)}) {
+        const QRect area(corner - QPoint(20, 20), QSize(940, 740));
+        QProcess crop;
+        crop.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
+                              QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"),
+                              QString::number(area.y()), QStringLiteral("-W"), QString::number(area.width()),
+                              QStringLiteral("-H"), QString::number(area.height()), QStringLiteral("-singlefile"), pdf,
+                              dir.filePath(QStringLiteral("crop"))});
+        QVERIFY(crop.waitForFinished(120000));
+        const QImage rendered = QImage(dir.filePath(QStringLiteral("crop.png"))).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(rendered.size(), area.size());
+        QFile::remove(dir.filePath(QStringLiteral("crop.png")));
+        // The sheet's pixel under a rendered one, for a shift of the picture.
+        auto expectedAt = [&](int x, int y, const QPoint& shift) -> std::optional<QRgb> {
+            const QPoint p = area.topLeft() + QPoint(x, y) - onPage.topLeft() - shift;
+            if (p.x() < 0 || p.y() < 0 || p.x() >= onPage.width() || p.y() >= onPage.height())
+                return std::nullopt;   // off the picture: the page is white there
+            return sheetPixels.pixel(p);
+        };
+        auto valueAt = [&](int x, int y, const QPoint& shift) {
+            return expectedAt(x, y, shift).value_or(0xFFFFFFFF);
+        };
+        QPoint best;
+        int fewest = INT_MAX;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                int wrong = 0;
+                for (int y = 0; y < area.height(); y += 3)
+                    for (int x = 0; x < area.width(); x += 3)
+                        wrong += rendered.pixel(x, y) != valueAt(x, y, QPoint(dx, dy));
+                if (wrong < fewest)
+                    fewest = wrong, best = QPoint(dx, dy);
+            }
+        int exact = 0, blended = 0, foreign = 0;
+        for (int y = 1; y < area.height() - 1; ++y)
+            for (int x = 1; x < area.width() - 1; ++x) {
+                const QRgb got = rendered.pixel(x, y);
+                if (got == valueAt(x, y, best)) {
+                    ++exact;
+                    continue;
+                }
+                int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+                for (int ny = -1; ny <= 1; ++ny)
+                    for (int nx = -1; nx <= 1; ++nx) {
+                        const QRgb n = valueAt(x + nx, y + ny, best);
+                        const int c[3] = {qRed(n), qGreen(n), qBlue(n)};
+                        for (int i = 0; i < 3; ++i)
+                            lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
+                    }
+                const int g[3] = {qRed(got), qGreen(got), qBlue(got)};
+                bool within = true;
+                for (int i = 0; i < 3; ++i)
+                    within = within && g[i] >= lo[i] - 2 && g[i] <= hi[i] + 2;
+                ++(within ? blended : foreign);
+            }
+        QCOMPARE(foreign, 0);
+        QVERIFY2(exact > 20 * blended, qPrintable(QStringLiteral("%1 exact, %2 blended").arg(exact).arg(blended)));
+    }
+}
+
+// ------------------------------------------------------------------ help
+
+void TestFiles::helpFromAFolderWithSpaces()
+{
+    QTemporaryDir root;
+    const QString start = root.filePath(QStringLiteral("Mes partitions \u00e0 moi"));
+    QVERIFY(QDir().mkpath(start));
+    QString startDir;
+    {
+        WorkingFolder here(start);
+        Fixture f;
+        startDir = f.form->StartDir;
+        QDir::setCurrent(root.path());   // a later change of folder does not count
+        f.click(centreOf(f.form->Aid2, f.form.get()));
+        QCOMPARE(f.browser.opened.size(), 1);
+        const QUrl url = f.browser.opened.first();
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toLocalFile(), start + QStringLiteral("/HTML/Harmobloc.html"));
+        QCOMPARE(url, QUrl::fromLocalFile(start + QStringLiteral("/HTML/Harmobloc.html")));
+        QVERIFY(url.toString(QUrl::FullyEncoded).contains(QStringLiteral("Mes%20partitions%20%C3%A0%20moi")));
+    }
+    QCOMPARE(startDir, QDir::toNativeSeparators(start));
+}
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"
