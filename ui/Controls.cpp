@@ -318,20 +318,28 @@ namespace {
 // that long (set by the program) and the edit does not lengthen it. The line edit
 // has already taken the proposed text when it asks, so the length before the edit
 // is followed here.
+// Text set by the program is always accepted: setText() clears the undo history
+// before it asks, while a user's edit has just been recorded in it. Refusing the
+// program's text would leave the line edit marked invalid, and it then lets the
+// next keystroke through unchecked.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), accepted_(int(edit->text().size()))
+    TypingLimit(QLineEdit* edit, int limit)
+        : QValidator(edit), edit_(edit), limit_(limit), accepted_(int(edit->text().size()))
     {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { accepted_ = int(t.size()); });
     }
     State validate(QString& input, int&) const override
     {
+        if (!edit_->isUndoAvailable())
+            return Acceptable;
         if (input.size() > limit_ && input.size() > accepted_)
             return Invalid;
         return Acceptable;
     }
 
 private:
+    QLineEdit* edit_;
     int limit_;
     int accepted_;
 };
@@ -490,7 +498,9 @@ void StringGridBase::mousePressEvent(QMouseEvent* e)
 
 void StringGridBase::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    mousePressEvent(e);
+    // Not the virtual call: a control built on the grid reports the double click
+    // itself, and must not see it once more as an ordinary press.
+    StringGridBase::mousePressEvent(e);
 }
 
 void StringGridBase::focusInEvent(QFocusEvent*)
