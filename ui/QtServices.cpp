@@ -31,14 +31,23 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
 {
     QMessageBox box(icon, applicationTitle(), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
-    // Runs of up to 33 tabs in the texts are meant as indentation: with narrow tab
-    // stops the box still fits a small screen. Only a label laid out by a text
-    // document has tab stops to set, and a selectable one is.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    // Runs of up to 33 tabs in the texts are meant as indentation. QMessageBox wraps
+    // a text wider than about 420 pixels (500 with the icon), which scatters
+    // tab-indented lines, so the tab stops are set narrow enough for every line to
+    // fit. Only a label laid out by a text document has tab stops to set, and a
+    // selectable one is.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label && text.contains(u'\t')) {
         label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
         if (auto* document = label->findChild<QTextDocument*>()) {
+            const QFontMetrics metrics(label->font());
+            qreal stop = 8;
+            for (const QString& line : text.split(u'\n')) {
+                const int tabs = int(line.count(u'\t'));
+                if (tabs > 0)
+                    stop = std::min(stop, qreal(380 - metrics.horizontalAdvance(QString(line).remove(u'\t'))) / tabs);
+            }
             QTextOption option = document->defaultTextOption();
-            option.setTabStopDistance(8);
+            option.setTabStopDistance(std::max<qreal>(stop, 1));
             document->setDefaultTextOption(option);
         }
     }
