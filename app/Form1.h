@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+class TJControl;
+
 class TForm1 : public QWidget {
 public:
     explicit TForm1(const ui::Services& services, QWidget* parent = nullptr);
@@ -96,6 +98,7 @@ public:
     ui::Edit* Sup2 = nullptr;
     ui::Edit* Sup3 = nullptr;
     ui::Edit* TL = nullptr;
+    TJControl* JControl1 = nullptr;   // owned by the window
 
     // --- run-time fields -----------------------------------------------------
     std::unique_ptr<QImage> ExportImage;   // only while saving or printing
@@ -163,6 +166,7 @@ protected:
 
 private:
     void buildControls();
+    void endMoveAtOnce();
     void bindHandlers();
     // Each subsystem wires its own handlers.
     void bindSheetHandlers();    // sheet/header.cpp: header fields, new sheet, line count

@@ -31,10 +31,10 @@ Qt::CursorShape overrideShape()
 // Drags from a palette cell to a point of the window with real input.
 void dragTo(Fixture& f, const QPoint& from, const QPoint& to, Qt::MouseButton b = Qt::LeftButton)
 {
-    QTest::mousePress(f.window(), b, {}, from);
-    QTest::mouseMove(f.window(), from + QPoint(5, 0));
-    QTest::mouseMove(f.window(), to);
-    QTest::mouseRelease(f.window(), b, {}, to);
+    f.press(from, b);
+    f.move(from + QPoint(5, 0));
+    f.move(to);
+    f.release(to, b);
 }
 
 QList<ui::Label*> allSlots(TForm1& w)
@@ -102,10 +102,10 @@ void TestComposer::pressWithoutMovingStartsNoDrag()
     Fixture f;
     f.click(f.form->Img1->geometry().center());
     const QPoint p = paletteCell(3, 2);   // "Cm6"
-    QTest::mousePress(f.window(), Qt::LeftButton, {}, p);
-    QTest::mouseMove(f.window(), p + QPoint(3, 3));   // under the threshold
+    f.press(p, Qt::LeftButton);
+    f.move(p + QPoint(3, 3));   // under the threshold
     QVERIFY(!ui::DragController::instance().active());
-    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, p + QPoint(3, 3));
+    f.release(p + QPoint(3, 3), Qt::LeftButton);
     QVERIFY(!ui::DragController::instance().pending());
     QCOMPARE(f.form->PaletteCol, 3);
     QCOMPARE(f.form->PaletteRow, 2);
@@ -138,12 +138,12 @@ void TestComposer::dragToEnabledSlot()
     QVERIFY(target->isEnabled());
     const QPoint to = target->pos() + dropOffset;
     const QPoint from = paletteCell(14, 3);   // "B11"
-    QTest::mousePress(f.window(), Qt::MouseButton(button), {}, from);
-    QTest::mouseMove(f.window(), from + QPoint(0, 4));
+    f.press(from, Qt::MouseButton(button));
+    f.move(from + QPoint(0, 4));
     QVERIFY(ui::DragController::instance().active());
-    QTest::mouseMove(f.window(), to);
+    f.move(to);
     QCOMPARE(overrideShape(), Qt::DragMoveCursor);
-    QTest::mouseRelease(f.window(), Qt::MouseButton(button), {}, to);
+    f.release(to, Qt::MouseButton(button));
     QCOMPARE(target->caption(), QStringLiteral("B11"));
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
     // A second drop replaces the chord.
@@ -172,11 +172,11 @@ void TestComposer::refusedDrops()
     const QString ed1 = f.form->Ed1->caption();
     const QString edit0 = f.form->Edit0->text();
     const QPoint from = paletteCell(2, 0);
-    QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(f.window(), from + QPoint(6, 0));
-    QTest::mouseMove(f.window(), to);
+    f.press(from, Qt::LeftButton);
+    f.move(from + QPoint(6, 0));
+    f.move(to);
     QCOMPARE(overrideShape(), Qt::ForbiddenCursor);
-    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to);
+    f.release(to, Qt::LeftButton);
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
     QCOMPARE(f.form->Ed1->caption(), ed1);
     QCOMPARE(f.form->Edit0->text(), edit0);
@@ -191,13 +191,13 @@ void TestComposer::escapeCancelsAndCursorComesBack()
     f.click(QPoint(30, 280));
     const QPoint to = centreOf(f.form->Ed1);
     const QPoint from = paletteCell(5, 5);
-    QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(f.window(), from + QPoint(-4, 0));
-    QTest::mouseMove(f.window(), to);
+    f.press(from, Qt::LeftButton);
+    f.move(from + QPoint(-4, 0));
+    f.move(to);
     QCOMPARE(overrideShape(), Qt::DragMoveCursor);
-    QTest::keyClick(f.window(), Qt::Key_Escape);
+    f.key(Qt::Key_Escape);
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
-    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to);
+    f.release(to, Qt::LeftButton);
     QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
     // The window still takes drags after a cancelled one.
     dragTo(f, from, to);
@@ -205,14 +205,14 @@ void TestComposer::escapeCancelsAndCursorComesBack()
 
     // Losing the focus to another window ends a drag too.
     f.form->Ed1->setCaption(QStringLiteral("Accord"));
-    QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(f.window(), to);
+    f.press(from, Qt::LeftButton);
+    f.move(to);
     QCOMPARE(overrideShape(), Qt::DragMoveCursor);
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(f.form.get(), &deactivate);
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
     QVERIFY(!ui::DragController::instance().active());
-    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to);
+    f.release(to, Qt::LeftButton);
     QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
 }
 

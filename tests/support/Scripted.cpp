@@ -3,10 +3,36 @@
 #include "ui/Guard.h"
 #include "ui/InputState.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
+// The window system entry that Qt's own test library uses to inject mouse input,
+// here with a timestamp of ours.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
 namespace testing {
+
+namespace {
+// One clock and one button state for all the input a test process sends.
+ulong clock = 1000000;
+Qt::MouseButtons held;
+
+void send(QWindow* w, const QPoint& at, Qt::MouseButton b, QEvent::Type type, ulong step)
+{
+    clock += step;
+    qt_handleMouseEvent(w, QPointF(at), QPointF(w->mapToGlobal(at)), held, b, type, QGuiApplication::keyboardModifiers(),
+                        int(clock));
+}
+
+ulong apart()
+{
+    return ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
+}
+} // namespace
 
 ui::Answer ScriptedDialogs::next(const QString& text)
 {
@@ -46,6 +72,7 @@ Fixture::Fixture()
 {
     ui::setErrorSink([this](const QString& text) { dialogs.showError(text); });
     ui::InputState::instance().reset();
+    held = {};
     form = std::make_unique<TForm1>(services());
     form->move(0, 0);
     form->show();
@@ -64,29 +91,47 @@ QWindow* Fixture::window() const
     return form->windowHandle();
 }
 
-void Fixture::click(const QPoint& at, Qt::MouseButton b)
-{
-    QTest::mouseClick(window(), b, {}, at);
-}
-
-void Fixture::doubleClick(const QPoint& at)
-{
-    QTest::mouseDClick(window(), Qt::LeftButton, {}, at);
-}
 
 void Fixture::press(const QPoint& at, Qt::MouseButton b)
 {
-    QTest::mousePress(window(), b, {}, at);
+    held |= b;
+    send(window(), at, b, QEvent::MouseButtonPress, apart());
+}
+
+void Fixture::secondPress(const QPoint& at)
+{
+    held |= Qt::LeftButton;
+    send(window(), at, Qt::LeftButton, QEvent::MouseButtonPress, 20);
 }
 
 void Fixture::release(const QPoint& at, Qt::MouseButton b)
 {
-    QTest::mouseRelease(window(), b, {}, at);
+    held &= ~b;
+    send(window(), at, b, QEvent::MouseButtonRelease, 10);
 }
 
 void Fixture::move(const QPoint& at)
 {
-    QTest::mouseMove(window(), at);
+    send(window(), at, Qt::NoButton, QEvent::MouseMove, 10);
+}
+
+void Fixture::click(const QPoint& at, Qt::MouseButton b)
+{
+    press(at, b);
+    release(at, b);
+}
+
+void Fixture::doubleClick(const QPoint& at)
+{
+    press(at);
+    release(at);
+    secondPress(at);
+    release(at);
+}
+
+void Fixture::key(Qt::Key k, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(window(), k, mods);
 }
 
 int darkPixels(const QImage& img, const QRect& r, int level)

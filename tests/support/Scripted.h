@@ -69,12 +69,18 @@ struct Fixture {
     ~Fixture();
     ui::Services services() { return {&dialogs, &printer, &browser, &pointer}; }
     QWindow* window() const;
-    // Sends a press and release at a point of the window's client area.
+
+    // Mouse input at points of the window's client area, sent through the window
+    // system layer as real input is. All input of a test goes through these, with
+    // one clock: presses more than the double-click interval apart are single
+    // clicks, and doubleClick() makes the second press a double click.
     void click(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
     void doubleClick(const QPoint& at);
     void press(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
+    void secondPress(const QPoint& at);   // the second half of a double click
     void release(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
     void move(const QPoint& at);
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {});
 };
 
 // Count of pixels darker than `level` (each channel) in r.

@@ -1,0 +1,255 @@
+// The movable signs and text labels on the window: moving them with the mouse, the
+// drop rule, the double-click return, and stamping what lies over a template.
+#include "mover/JControl.h"
+#include "sheet/Geometry.h"
+#include "sheet/Signs.h"
+#include "tests/support/Scripted.h"
+#include "ui/Cursors.h"
+#include "ui/InputState.h"
+
+#include <QTest>
+#include <QTimer>
+
+using testing::Fixture;
+
+namespace {
+
+// Presses on `from`, moves to `to` and releases there, with real input. The move
+// loop runs inside the press, so the moves and the release are queued first; the
+// release comes a little later so that the loop sees the last position.
+void moveItem(Fixture& f, const QPoint& from, const QPoint& to)
+{
+    QTimer::singleShot(0, [&f, from, to] {
+        f.move((from + to) / 2);
+        f.move(to);
+    });
+    QTimer::singleShot(30, [&f, to] { f.release(to); });
+    f.press(from);
+    QTRY_VERIFY(!ui::InputState::instance().leftButtonDown());
+}
+
+// A double click on an item as a user makes it: the first press starts a move
+// that the user's release ends; the second press is the double click, whose move
+// must end by itself. False when a safety release had to end it.
+bool doubleClickItem(Fixture& f, const QPoint& at)
+{
+    QTimer::singleShot(0, [&f, at] { f.release(at); });
+    f.press(at);
+    bool rescued = false;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        rescued = true;
+        f.release(at);
+    });
+    safety.start(2000);
+    f.secondPress(at);
+    safety.stop();
+    f.release(at);
+    return !rescued;
+}
+
+QWidget* item(Fixture& f, const char* name)
+{
+    return f.form->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestSigns : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dropRule_data();
+    void dropRule();
+    void windowMoverSettings();
+    void signFollowsThePointerAndStays();
+    void dropRuleThroughTheWindow_data();
+    void dropRuleThroughTheWindow();
+    void movingABarAppliesTheRuleToAllSmallItems();
+    void rightButtonMovesNothing();
+    void doubleClickSendsHome_data();
+    void doubleClickSendsHome();
+    void moveAfterDoubleClickEndsWithoutTheUsersRelease();
+    void stampCarriesWhatLiesOverTheTemplate();
+};
+
+void TestSigns::dropRule_data()
+{
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("on the sheet") << QPoint(500, 600) << 220 << true;
+    QTest::newRow("on the template row") << QPoint(500, 230) << 230 << true;
+    QTest::newRow("top exactly 307") << QPoint(500, 307) << 307 << true;
+    QTest::newRow("top 308") << QPoint(500, 308) << 220 << true;
+    QTest::newRow("in the panel") << QPoint(1300, 900) << 376 << false;
+    QTest::newRow("on the boundary") << QPoint(1025, 900) << 900 << false;
+    QTest::newRow("beyond the left edge") << QPoint(-40, 1200) << 220 << true;
+}
+
+void TestSigns::dropRule()
+{
+    QFETCH(QPoint, pos);
+    QFETCH(int, top);
+    QFETCH(bool, focus);
+    const sheet::DropOutcome out = sheet::dropRule(pos, 376);
+    QCOMPARE(out.top, top);
+    QCOMPARE(out.focusPalette, focus);
+}
+
+void TestSigns::windowMoverSettings()
+{
+    Fixture f;
+    TJControl& m = *f.form->JControl1;
+    QCOMPARE(m.MRAction(), aMove);
+    QCOMPARE(m.MoveCombiKey(), cNone);
+    QCOMPARE(m.ResizeCombiKey(), cAlt);
+    QCOMPARE(m.MoveCursor(), ui::crDrag);
+    QCOMPARE(m.ResizeCursors().SizeNESW(), ui::crNo);
+    QCOMPARE(m.ResizeCursors().SizeNWSE(), ui::crNo);
+    QCOMPARE(m.ResizeCursors().SizeNS(), ui::crNo);
+    QCOMPARE(m.ResizeCursors().SizeWE(), ui::crNo);
+    QVERIFY(bool(m.OnAfterMoveCtrl));
+}
+
+void TestSigns::signFollowsThePointerAndStays()
+{
+    Fixture f;
+    QWidget* bar = f.form->BarG;
+    const QPoint grip(3, 40);
+    moveItem(f, bar->pos() + grip, QPoint(22, 207) + grip);
+    QCOMPARE(bar->pos(), QPoint(22, 207));
+    QCOMPARE(ui::screenCursor(), ui::crDefault);
+    // A bar dropped on the sheet stays there too.
+    moveItem(f, bar->pos() + grip, QPoint(600, 700) + grip);
+    QCOMPARE(bar->pos(), QPoint(600, 700));
+}
+
+void TestSigns::dropRuleThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<bool>("paletteFocused");
+    QTest::newRow("label on the sheet") << "Sup2" << QPoint(500, 600) << QPoint(500, 220) << true;
+    QTest::newRow("small item in the panel") << "fois1" << QPoint(1300, 900) << QPoint(1300, 376) << false;
+    QTest::newRow("left exactly 1025") << "Intro" << QPoint(1025, 700) << QPoint(1025, 700) << false;
+    QTest::newRow("above the sheet") << "C1" << QPoint(300, 250) << QPoint(300, 250) << true;
+}
+
+void TestSigns::dropRuleThroughTheWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, expected);
+    QFETCH(bool, paletteFocused);
+    Fixture f;
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    f.form->Edit0->setFocus();
+    QWidget* w = f.form->findChild<QWidget*>(name);
+    const QPoint grip(2, 2);
+    moveItem(f, w->pos() + grip, to + grip);
+    QCOMPARE(w->pos(), expected);
+    QCOMPARE(QApplication::focusWidget() == f.form->SGOr, paletteFocused);
+}
+
+void TestSigns::movingABarAppliesTheRuleToAllSmallItems()
+{
+    Fixture f;
+    f.form->Intro->move(300, 500);
+    f.form->fois4->move(1200, 950);
+    f.form->TL->move(1025, 600);
+    moveItem(f, f.form->BarD->pos() + QPoint(5, 5), QPoint(1300, 600));
+    QCOMPARE(f.form->BarD->pos(), QPoint(1295, 595));
+    QCOMPARE(f.form->Intro->pos(), QPoint(300, 220));
+    QCOMPARE(f.form->fois4->pos(), QPoint(1200, 394));
+    QCOMPARE(f.form->TL->pos(), QPoint(1025, 600));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->SGOr));
+}
+
+void TestSigns::rightButtonMovesNothing()
+{
+    Fixture f;
+    QWidget* s = f.form->S1;
+    const QPoint start = s->pos();
+    f.press(start + QPoint(3, 3), Qt::RightButton);
+    f.move(QPoint(400, 400));
+    f.release(QPoint(400, 400), Qt::RightButton);
+    QCOMPARE(s->pos(), start);
+}
+
+void TestSigns::doubleClickSendsHome_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("expected");   // after a double click at (300, 207)
+    for (const sheet::DoubleClickReturn& r : sheet::doubleClickReturns) {
+        QPoint expected(r.homeColumn.value_or(300), 207);
+        for (const sheet::SmallItem& s : sheet::smallItems)
+            if (QLatin1String(s.name) == QLatin1String(r.name))
+                expected.setY(s.homeRow);
+        QTest::newRow(r.name) << QString::fromLatin1(r.name) << expected;
+    }
+}
+
+void TestSigns::doubleClickSendsHome()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, expected);
+    Fixture f;
+    QWidget* w = f.form->findChild<QWidget*>(name);
+    auto* label = dynamic_cast<ui::Edit*>(w);
+    if (label)
+        label->setText(QStringLiteral("Fine"));
+    w->move(300, 207);
+    QVERIFY(doubleClickItem(f, QPoint(302, 209)));
+    QCOMPARE(w->pos(), expected);
+    if (label)
+        QCOMPARE(label->text(), QStringLiteral("texte"));
+    QVERIFY(!f.pointer.warps.isEmpty());
+    QCOMPARE(f.pointer.warps.last(), QPoint(910, 270));
+    QCOMPARE(f.pointer.warps.size(), name == "BarG3" ? 2 : 1);
+    QCOMPARE(ui::screenCursor(), ui::crDefault);
+}
+
+void TestSigns::moveAfterDoubleClickEndsWithoutTheUsersRelease()
+{
+    Fixture f;
+    QWidget* w = f.form->fois3;
+    w->move(200, 250);   // where the drop rule leaves it
+    QVERIFY(doubleClickItem(f, QPoint(205, 255)));
+    QCOMPARE(w->pos(), QPoint(1404, 394));
+    QCOMPARE(ui::screenCursor(), ui::crDefault);
+    QVERIFY(!ui::InputState::instance().leftButtonDown());
+}
+
+void TestSigns::stampCarriesWhatLiesOverTheTemplate()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    f.click(QPoint(30, 280));                       // template 1
+    f.doubleClick(w.Ed1->geometry().center());     // the typed chord
+    moveItem(f, w.BarG->pos() + QPoint(1, 40), QPoint(22, 207) + QPoint(1, 40));
+    moveItem(f, w.Intro->pos() + QPoint(2, 2), QPoint(40, 212) + QPoint(2, 2));
+    QCOMPARE(w.BarG->pos(), QPoint(22, 207));
+    QCOMPARE(w.Intro->pos(), QPoint(40, 212));
+
+    const QImage blank = w.Vu->image().copy(QRect(0, 27, 128, 82));
+    f.doubleClick(QPoint(6 + 60, 307 + 60));       // cell (0, 0)
+    const QImage cell = w.Vu->image().copy(QRect(0, 27, 128, 82));
+    // The bar's dots (columns 7 to 10 of the sign, rows 22 to 25) are in the cell,
+    // where a template alone is white.
+    QVERIFY(testing::darkPixels(blank, QRect(7, 22, 4, 4)) == 0);
+    QVERIFY(testing::darkPixels(cell, QRect(7, 22, 4, 4)) >= 8);
+    // So is the word INTRO, at the top where the chord is not.
+    QVERIFY(testing::darkPixels(cell, QRect(18, 7, 35, 8)) > 15);
+    QCOMPARE(cell, sheet::andShrink(w.grabClient(QRect(22, 207, 129, 83)), QSize(128, 82)));
+
+    // Choosing a template sends everything home.
+    f.click(QPoint(160, 285));
+    QCOMPARE(w.BarG->pos(), QPoint(1149, 344));
+    QCOMPARE(w.Intro->pos(), QPoint(1392, 347));
+}
+
+QTEST_MAIN(TestSigns)
+#include "tst_signs.moc"
