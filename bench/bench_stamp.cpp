@@ -1,0 +1,65 @@
+// Cost of stamping a measure: template 5 filled, with signs laid over it.
+#include "sheet/Geometry.h"
+#include "tests/support/Scripted.h"
+#include "ui/Controls.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void prepare(TForm1& w)
+{
+    for (ui::Label* s : {w.Ed5G, w.Ed5H, w.Ed5D, w.Ed5B}) {
+        ui::setControlEnabled(s, true);
+        s->setCaption(QStringLiteral("C#m7"));
+    }
+    w.BarG->move(546, 207);
+    w.BarD->move(660, 207);
+    w.Intro->move(560, 212);
+    w.fois2->move(610, 275);
+    w.SheetX = 300;
+    w.SheetY = 300;
+}
+
+void BM_Stamp(benchmark::State& state)
+{
+    testing::Fixture f;
+    prepare(*f.form);
+    for (auto _ : state) {
+        f.form->VuDblClick(f.form->Vu);
+        benchmark::DoNotOptimize(f.form->Vu->image().constBits());
+    }
+}
+BENCHMARK(BM_Stamp)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+void BM_GrabTemplate(benchmark::State& state)
+{
+    testing::Fixture f;
+    prepare(*f.form);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.form->grabClient(QRect(546, 207, 129, 83)));
+}
+BENCHMARK(BM_GrabTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_AndShrink(benchmark::State& state)
+{
+    QImage src(129, 83, QImage::Format_RGB32);
+    src.fill(Qt::white);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet::andShrink(src, QSize(128, 82)));
+}
+BENCHMARK(BM_AndShrink)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
