@@ -52,21 +52,28 @@ QString readerReason(QImageReader::ImageReaderError error)
     return QStringLiteral("l'image n'a pas pu être lue");
 }
 
-QString writeReason(const QFileDevice& file)
+// Qt's own error strings are English and often say no more than "Unknown error":
+// the reason is told in French from what can be seen of the file and its folder.
+QString writeReason(const QFileDevice& file, const QString& path)
 {
-    QString reason;
+    const QFileInfo info(path);
     switch (file.error()) {
-    case QFileDevice::OpenError: reason = QStringLiteral("le fichier ne peut pas être créé"); break;
-    case QFileDevice::WriteError: reason = QStringLiteral("l'écriture des données a échoué"); break;
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        if (info.exists() && !info.isWritable())
+            return QStringLiteral("le fichier existant est protégé en écriture");
+        if (!QFileInfo(info.absolutePath()).isWritable())
+            return QStringLiteral("le dossier est protégé en écriture");
+        return QStringLiteral("le fichier ne peut pas être créé dans ce dossier");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+        return QStringLiteral("l'écriture des données a échoué, le disque est peut-être plein");
     case QFileDevice::RenameError:
-    case QFileDevice::CopyError: reason = QStringLiteral("le fichier existant n'a pas pu être remplacé"); break;
-    case QFileDevice::PermissionsError: reason = QStringLiteral("accès refusé"); break;
-    default: reason = QStringLiteral("l'écriture a échoué"); break;
+    case QFileDevice::CopyError:
+        return QStringLiteral("le fichier existant n'a pas pu être remplacé");
+    default:
+        return QStringLiteral("l'écriture a échoué");
     }
-    // The system's own words, in the system's language, for the details.
-    if (!file.errorString().isEmpty())
-        reason += QStringLiteral(" (") + file.errorString() + u')';
-    return reason;
 }
 
 QImage asSheetBitmap(const QImage& picture)
@@ -138,7 +145,8 @@ QImage readPicture(const QString& path)
         cannotRead(path, QStringLiteral("c'est un dossier, pas un fichier"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        cannotRead(path, QStringLiteral("le fichier ne peut pas être ouvert (%1)").arg(file.errorString()));
+        cannotRead(path, info.isReadable() ? QStringLiteral("le fichier ne peut pas être ouvert")
+                                           : QStringLiteral("la lecture du fichier n'est pas autorisée"));
 
     // The content, not the name, tells the type: a PNG named .bmp is still a PNG.
     QImageReader reader(&file);
@@ -174,16 +182,16 @@ void writeBmp(const QImage& picture, const QString& path)
                               .arg(QDir::toNativeSeparators(info.absolutePath())));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, writeReason(file));
+        cannotWrite(path, writeReason(file, path));
     QImageWriter writer(&file, "bmp");
     if (!writer.write(picture)) {
-        const QString reason = file.error() != QFileDevice::NoError ? writeReason(file)
+        const QString reason = file.error() != QFileDevice::NoError ? writeReason(file, path)
                                                                 : QStringLiteral("l'image n'a pas pu être écrite");
         file.cancelWriting();
         cannotWrite(path, reason);
     }
     if (!file.commit())
-        cannotWrite(path, writeReason(file));
+        cannotWrite(path, writeReason(file, path));
 }
 
 } // namespace files

@@ -543,7 +543,8 @@ void TestFiles::failedWriteKeepsTheOldFile()
         f.click(centreOf(w.Sav, &w));
     }
     QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY2(f.dialogs.errors.first().contains(name), qPrintable(f.dialogs.errors.first()));
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(name) && error.contains(QStringLiteral("disque")), qPrintable(error));
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(!w.ExportImage);
     QCOMPARE(readFile(name), old);
