@@ -4,6 +4,7 @@
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "ui/Guard.h"
 
 #include <QDir>
 #include <QUrl>
@@ -109,6 +110,9 @@ void TForm1::Aid2Click(QObject*)
 {
     // One local-file URL: a folder with spaces reaches the browser whole, and no
     // shell sees the path.
-    services().browser->open(
-        QUrl::fromLocalFile(QDir::fromNativeSeparators(StartDir) + QStringLiteral("/HTML/Harmobloc.html")));
+    const QString page = QDir::fromNativeSeparators(StartDir) + QStringLiteral("/HTML/Harmobloc.html");
+    if (!services().browser->open(QUrl::fromLocalFile(page)))
+        throw ui::Error(QStringLiteral("Impossible d'ouvrir la page d'aide « %1 » : aucun navigateur web n'a pu "
+                                       "être lancé")
+                            .arg(QDir::toNativeSeparators(page)));
 }

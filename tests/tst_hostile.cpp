@@ -1,0 +1,357 @@
+// Hostile files and broken surroundings: every load either succeeds or is refused
+// with an error naming the file and the reason, leaving the window exactly as it
+// was; failed saves keep what was on disk; a broken blank sheet or a missing
+// browser is reported.
+#include "tests/support/Scripted.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <unistd.h>
+
+using testing::Fixture;
+
+namespace {
+
+// What a failed operation must leave untouched.
+struct Snapshot {
+    QImage sheet;
+    QStringList fields;
+    QList<bool> fieldsShown;
+    QStringList captions;
+    QList<bool> enabled;
+    QString choice;
+    int sheetHeight;
+
+    explicit Snapshot(TForm1& w)
+        : sheet(w.Vu->image().copy()), choice(w.Choi->text()), sheetHeight(w.SheetHeight)
+    {
+        for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4, w.Sup, w.TL}) {
+            fields << e->text();
+            fieldsShown << e->isVisible();
+        }
+        for (ui::Label* l : {w.Ed1, w.Ed2G, w.Ed2D, w.Ed3G, w.Ed3D, w.Ed3B, w.Ed4G, w.Ed4H, w.Ed4D, w.Ed5G, w.Ed5H,
+                             w.Ed5D, w.Ed5B, w.Ed6, w.Ed7}) {
+            captions << l->caption();
+            enabled << l->isEnabled();
+        }
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+// Some work on the sheet that a refused file must not cost.
+void work(Fixture& f)
+{
+    TForm1& w = *f.form;
+    f.click(QPoint(30, 280));   // template 1
+    f.doubleClick(w.Ed1->geometry().center());
+    f.doubleClick(QPoint(6 + 60, 307 + 60));
+    w.Edit3->setText(QStringLiteral("Ma chanson"));
+    w.Sup->setText(QStringLiteral("sus"));
+}
+
+QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 fileSize)
+{
+    QByteArray b(54, '\0');
+    char* d = b.data();
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian<quint32>(fileSize, d + 2);
+    qToLittleEndian<quint32>(54, d + 10);
+    qToLittleEndian<quint32>(40, d + 14);
+    qToLittleEndian<qint32>(width, d + 18);
+    qToLittleEndian<qint32>(height, d + 22);
+    qToLittleEndian<quint16>(1, d + 26);
+    qToLittleEndian<quint16>(bits, d + 28);
+    return b;
+}
+
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter(&buf, format).write(img);
+    return bytes;
+}
+
+QImage gridPicture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 27; y < h; y += 82)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, 0xFF000000);
+    return img;
+}
+
+// Presses a button of the window with real input, so the handler runs as it does
+// for a user: inside the error guard.
+void press(Fixture& f, QWidget* button)
+{
+    f.click(button->mapTo(f.form.get(), button->rect().center()));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A small file system of its own: tmpfs, possible when the tests run as root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& options)
+    {
+        if (geteuid() != 0)
+            return;
+        mounted_ = QProcess::execute(QStringLiteral("mount"),
+                                     {"-t", "tmpfs", "-o", options, "tmpfs", dir_.path()}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+    }
+    bool mounted() const { return mounted_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+class TestHostile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void hostileLoads_data();
+    void hostileLoads();
+    void directoryAndUnreadableFile();
+    void saveIntoAReadOnlyFolder();
+    void saveOnAFullDiskKeepsTheOldFile();
+    void brokenBlankSheet_data();
+    void brokenBlankSheet();
+    void noBrowser();
+};
+
+void TestHostile::hostileLoads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("loadedSize");   // empty: must be refused
+    QTest::addColumn<QString>("reason");     // a part of the error's reason
+
+    const QImage sheet = gridPicture(1025, 684);
+    const QByteArray bmp = encoded(sheet, "bmp");
+    QByteArray noise(20000, '\0');
+    QRandomGenerator rng(7);
+    for (char& c : noise)
+        c = char(rng.bounded(256));
+
+    QTest::newRow("zero bytes") << "vide.bmp" << QByteArray() << QSize() << "";
+    QTest::newRow("cut in the header") << "entete.bmp" << bmp.left(30) << QSize() << "";
+    QTest::newRow("cut in the pixels") << "pixels.bmp" << bmp.left(bmp.size() / 3) << QSize() << "";
+    QTest::newRow("claims 60000 x 60000") << "geante.bmp"
+                                          << bmpHeader(60000, 60000, 24, 54) + QByteArray(1000, '\xff') << QSize()
+                                          << "";
+    QTest::newRow("claims 8000 x 8000") << "enorme.bmp" << bmpHeader(8000, 8000, 24, 54) + QByteArray(1000, '\xff')
+                                        << QSize() << "";
+    QTest::newRow("random bytes") << "hasard.bmp" << noise << QSize() << "";
+    QTest::newRow("PNG") << "grille.png" << encoded(sheet, "png") << QSize(1025, 684) << "";
+    QTest::newRow("JPEG") << "grille.jpg" << encoded(sheet, "jpeg") << QSize(1025, 684) << "";
+    if (QImageReader::supportedImageFormats().contains("gif")) {
+        // Qt reads GIF but does not write it: a 1 x 1 GIF spelt out.
+        const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c0000000001"
+                                                   "0001000002024401003b");
+        QTest::newRow("GIF") << "point.gif" << gif << QSize(1, 684) << "";
+    }
+    QTest::newRow("BMP 1 pixel wide") << "fine.bmp" << encoded(gridPicture(1, 684), "bmp") << QSize(1, 684) << "";
+    QTest::newRow("BMP 1025 x 5000") << "longue.bmp" << encoded(gridPicture(1025, 5000), "bmp") << QSize(1025, 5000)
+                                     << "";
+}
+
+void TestHostile::hostileLoads()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, loadedSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+
+    Fixture f;
+    work(f);
+    const Snapshot before(*f.form);
+    f.dialogs.fileNames.push_back(path);
+    press(f, f.form->SpeedButton1);
+    if (loadedSize.isEmpty()) {
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        const QString error = f.dialogs.errors.first();
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QVERIFY2(error.section(QStringLiteral("»"), 1).trimmed().size() > 5, qPrintable(error));   // a reason
+        QVERIFY(Snapshot(*f.form) == before);
+    } else {
+        QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+        QCOMPARE(f.form->Vu->image().size(), loadedSize);
+        QVERIFY(!f.form->Edit3->isVisible());
+    }
+}
+
+void TestHostile::directoryAndUnreadableFile()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    work(f);
+    const Snapshot before(*f.form);
+
+    f.dialogs.fileNames.push_back(dir.path());
+    press(f, f.form->SpeedButton1);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(f.dialogs.errors.first().contains(QDir::toNativeSeparators(dir.path())));
+    QVERIFY(Snapshot(*f.form) == before);
+
+    if (geteuid() == 0)
+        QSKIP("running as root: a file without read permission can still be read");
+    const QString locked = dir.filePath(QStringLiteral("fermee.bmp"));
+    QVERIFY(writeFile(locked, encoded(gridPicture(1025, 684), "bmp")));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    f.dialogs.fileNames.push_back(locked);
+    press(f, f.form->SpeedButton1);
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QVERIFY(f.dialogs.errors.last().contains(QDir::toNativeSeparators(locked)));
+    QVERIFY(Snapshot(*f.form) == before);
+}
+
+void TestHostile::saveIntoAReadOnlyFolder()
+{
+    QString target;
+    std::unique_ptr<SmallDisk> disk;
+    QTemporaryDir dir;
+    if (geteuid() == 0) {
+        // Permissions do not stop root; a read-only file system does.
+        disk = std::make_unique<SmallDisk>(QStringLiteral("ro,size=1m"));
+        if (!disk->mounted())
+            QSKIP("running as root and no read-only file system could be mounted");
+        target = disk->path(QStringLiteral("grille.bmp"));
+    } else {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        target = dir.filePath(QStringLiteral("grille.bmp"));
+    }
+    Fixture f;
+    work(f);
+    f.dialogs.answers.push_back(ui::Answer::Yes);
+    f.dialogs.fileNames.push_back(target);
+    press(f, f.form->Sav);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(f.dialogs.errors.first().contains(QDir::toNativeSeparators(target)));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!f.form->ExportImage);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestHostile::saveOnAFullDiskKeepsTheOldFile()
+{
+    SmallDisk disk(QStringLiteral("size=1200k"));
+    if (!disk.mounted())
+        QSKIP("a small file system can only be mounted when the tests run as root");
+    // An earlier, smaller save (one line) fits; the full sheet does not.
+    const QString target = disk.path(QStringLiteral("grille.bmp"));
+    const QByteArray old = encoded(gridPicture(1025, 110), "bmp");
+    QVERIFY(writeFile(target, old));
+    QVERIFY(writeFile(disk.path(QStringLiteral("lest")), QByteArray(600 * 1024, 'x')));
+
+    Fixture f;
+    work(f);
+    f.dialogs.answers.push_back(ui::Answer::Yes);
+    f.dialogs.fileNames.push_back(target);
+    press(f, f.form->Sav);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY(f.dialogs.errors.first().contains(QDir::toNativeSeparators(target)));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(readFile(target), old);
+    // No half-written temporary file is left beside it.
+    QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files).size(), 2);
+    QVERIFY(!f.form->ExportImage);
+}
+
+void TestHostile::brokenBlankSheet_data()
+{
+    QTest::addColumn<QByteArray>("grille");   // empty name: no file at all
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QSize>("sheetSize");     // empty: refused, the old sheet stays
+    QTest::newRow("missing") << QByteArray() << false << QSize();
+    QTest::newRow("empty") << QByteArray() << true << QSize();
+    QTest::newRow("another width") << encoded(gridPicture(800, 684), "bmp") << true << QSize(800, 684);
+    QTest::newRow("another format") << encoded(gridPicture(1025, 684), "png") << true << QSize(1025, 684);
+    QTest::newRow("random bytes") << QByteArray(5000, '\x5a') << true << QSize();
+}
+
+void TestHostile::brokenBlankSheet()
+{
+    QFETCH(QByteArray, grille);
+    QFETCH(bool, present);
+    QFETCH(QSize, sheetSize);
+    QTemporaryDir dir;
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    if (present)
+        QVERIFY(writeFile(QStringLiteral("Grille.bmp"), grille));
+    {
+        Fixture f;
+        work(f);
+        const QImage sheet = f.form->Vu->image().copy();
+        f.click(QPoint(160, 285));   // template 2, to see the composer reset
+        press(f, f.form->Nouv);
+        QVERIFY(!f.form->Ed2G->isEnabled());
+        QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
+        if (sheetSize.isEmpty()) {
+            QCOMPARE(f.dialogs.errors.size(), 1);
+            QVERIFY2(f.dialogs.errors.first().contains(QStringLiteral("Grille.bmp")), qPrintable(f.dialogs.errors.first()));
+            QCOMPARE(f.form->Vu->image(), sheet);
+            QCOMPARE(f.form->Edit3->text(), QStringLiteral("Ma chanson"));
+        } else {
+            QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+            QCOMPARE(f.form->Vu->image().size(), sheetSize);
+        }
+    }
+    QDir::setCurrent(home);
+}
+
+void TestHostile::noBrowser()
+{
+    // The real browser service where no browser can be started: no program on the
+    // path, and the headless platform has none of its own.
+    ui::DesktopServices desktop;
+    ui::Services s = desktop.services();
+    Fixture f;
+    s.dialogs = &f.dialogs;
+    f.form = std::make_unique<TForm1>(s);
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray());
+    press(f, f.form->Aid2);
+    qputenv("PATH", path);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QVERIFY2(f.dialogs.errors.first().contains(QStringLiteral("Harmobloc.html")), qPrintable(f.dialogs.errors.first()));
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
