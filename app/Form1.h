@@ -113,6 +113,10 @@ public:
     const ui::Services& services() const { return services_; }
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
+    // sheet/header.cpp: the header strip AND-copied into the sheet's header band with
+    // left edge `left`; nothing while the fields are hidden, as the band then holds a
+    // loaded header that a copy would only squeeze.
+    void copyHeaderStrip(int left);
 
     // --- start-up (app/) -------------------------------------------------------
     void FormCreate(QObject* Sender);
@@ -176,9 +180,5 @@ private:
     // becomes the sheet, the header fields show their default texts in front, the
     // signs go home.
     void startSheet(const QImage& picture);
-    // sheet/header.cpp: the header strip AND-copied into the sheet's header band with
-    // left edge `left`; nothing while the fields are hidden, as the band then holds a
-    // loaded header that a copy would only squeeze.
-    void copyHeaderStrip(int left);
     ui::Services services_;
 };

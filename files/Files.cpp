@@ -36,6 +36,8 @@ QString printedMessage()
 QImage exportPicture(const QImage& sheetImage, int rows)
 {
     const QSize full(sheet::Width, sheet::Height);
+    if (sheetImage.size() == full && sheetImage.format() == QImage::Format_RGB32 && rows <= sheet::Height)
+        return sheetImage.copy(0, 0, sheet::Width, rows);   // the usual case: the top rows as they are
     QImage picture(sheet::Width, rows, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QImage drawn = sheetImage.convertToFormat(QImage::Format_RGB32);

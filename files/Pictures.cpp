@@ -1,4 +1,5 @@
 #include "files/Pictures.h"
+#include "files/Bmp.h"
 #include "ui/Guard.h"
 
 #include <QDir>
@@ -148,7 +149,26 @@ QImage readPicture(const QString& path)
         cannotRead(path, info.isReadable() ? QStringLiteral("le fichier ne peut pas être ouvert")
                                            : QStringLiteral("la lecture du fichier n'est pas autorisée"));
 
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    const auto refuseIfTooLarge = [&](const QSize& size) {
+        if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+            cannotRead(path, QStringLiteral("l'image est trop grande (%1 x %2 pixels, au-delà de %3 Mo)")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(QImageReader::allocationLimit()));
+    };
+
     // The content, not the name, tells the type: a PNG named .bmp is still a PNG.
+    // BMP files, the sheets this program saves, are checked and decoded here.
+    if (file.peek(2) == "BM" && (limit <= 0 || file.size() <= limit)) {
+        const QString defect = bmpDefect(file.peek(64), file.size());
+        if (!defect.isEmpty())
+            cannotRead(path, defect);
+        refuseIfTooLarge(bmpSize(file.peek(64)));
+        if (std::optional<QImage> fast = decodeBmp(file))
+            return *std::move(fast);
+        file.seek(0);
+    }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
@@ -159,13 +179,7 @@ QImage readPicture(const QString& path)
         if (!defect.isEmpty())
             cannotRead(path, defect);
     }
-    const QSize size = reader.size();
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
-        cannotRead(path, QStringLiteral("l'image est trop grande (%1 x %2 pixels, au-delà de %3 Mo)")
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(QImageReader::allocationLimit()));
+    refuseIfTooLarge(reader.size());
     const QImage picture = reader.read();
     if (picture.isNull())
         cannotRead(path, readerReason(reader.error()));
@@ -183,10 +197,12 @@ void writeBmp(const QImage& picture, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(path, writeReason(file, path));
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(picture)) {
-        const QString reason = file.error() != QFileDevice::NoError ? writeReason(file, path)
-                                                                : QStringLiteral("l'image n'a pas pu être écrite");
+    const QByteArray bytes = encodeBmp24(picture);
+    if (file.write(bytes) != bytes.size()) {
+        // A short write without an error code is a full disk or a size limit.
+        const QString reason = file.error() == QFileDevice::NoError
+            ? QStringLiteral("l'écriture des données a échoué, le disque est peut-être plein")
+            : writeReason(file, path);
         file.cancelWriting();
         cannotWrite(path, reason);
     }

@@ -1,0 +1,132 @@
+// Header-strip copy, save and load of an 8-line sheet, each against plain file I/O
+// of the same number of bytes in the same run; and one print job to a PDF file.
+#include "files/Files.h"
+#include "files/Pictures.h"
+#include "sheet/Geometry.h"
+#include "tests/support/Scripted.h"
+#include "ui/Services.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString savedSheet()
+{
+    static const QString path = [] {
+        const QString p = scratch().filePath(QStringLiteral("huit.bmp"));
+        testing::Fixture f;
+        files::writeBmp(files::exportPicture(f.form->Vu->image(), 684), p);
+        return p;
+    }();
+    return path;
+}
+
+qint64 sheetFileSize()
+{
+    return QFileInfo(savedSheet()).size();
+}
+
+void plainWrite(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::abort();
+}
+
+void BM_HeaderStripCopy(benchmark::State& state)
+{
+    testing::Fixture f;
+    for (auto _ : state)
+        f.form->copyHeaderStrip(4);
+}
+BENCHMARK(BM_HeaderStripCopy)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The strip's pixels as bytes (1017 x 20 at 4 bytes), written with plain file I/O.
+void BM_PlainWriteStripBytes(benchmark::State& state)
+{
+    const QByteArray bytes(1017 * 20 * 4, 'x');
+    const QString path = scratch().filePath(QStringLiteral("bande"));
+    for (auto _ : state)
+        plainWrite(path, bytes);
+}
+BENCHMARK(BM_PlainWriteStripBytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SaveEightLines(benchmark::State& state)
+{
+    testing::Fixture f;
+    const QString path = scratch().filePath(QStringLiteral("sauve.bmp"));
+    for (auto _ : state)
+        files::writeBmp(files::exportPicture(f.form->Vu->image(), f.form->SheetHeight), path);
+}
+BENCHMARK(BM_SaveEightLines)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlainWriteSheetBytes(benchmark::State& state)
+{
+    const QByteArray bytes(int(sheetFileSize()), 'x');
+    const QString path = scratch().filePath(QStringLiteral("brut"));
+    for (auto _ : state)
+        plainWrite(path, bytes);
+}
+BENCHMARK(BM_PlainWriteSheetBytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LoadEightLines(benchmark::State& state)
+{
+    const QString path = savedSheet();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::readPicture(path));
+}
+BENCHMARK(BM_LoadEightLines)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlainReadSheetBytes(benchmark::State& state)
+{
+    const QString path = savedSheet();
+    for (auto _ : state) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        benchmark::DoNotOptimize(f.readAll());
+    }
+}
+BENCHMARK(BM_PlainReadSheetBytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One whole job to a PDF file, as the print button sends it.
+void BM_PrintToPdf(benchmark::State& state)
+{
+    testing::Fixture f;
+    const QImage picture = files::exportPicture(f.form->Vu->image(), 684);
+    const QString path = scratch().filePath(QStringLiteral("page.pdf"));
+    for (auto _ : state) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        const std::unique_ptr<ui::Printer> service = ui::makePrinter(std::move(printer));
+        const QRect target = files::printRectangle(service->pageSizePixels(), ui::Orientation::Landscape);
+        service->setOrientation(ui::Orientation::Landscape);
+        service->printPicture(picture, target);
+    }
+}
+BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
