@@ -36,6 +36,19 @@ __attribute__((target("ssse3"))) int expand24Ssse3(const uchar* row, QRgb* out, 
     }
     return x;
 }
+
+// Four pixels a step; a store writes 16 bytes for the 12 it fills, so the steps
+// stop two pixels before the end of the row and the caller finishes it.
+__attribute__((target("ssse3"))) int pack24Ssse3(const QRgb* in, uchar* row, int width)
+{
+    const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * x), _mm_shuffle_epi8(p, gather));
+    }
+    return x;
+}
 #endif
 
 template <class T>
@@ -43,6 +56,22 @@ void put(QByteArray& b, qsizetype at, T v)
 {
     qToLittleEndian<T>(v, b.data() + at);
 }
+// 32-bit pixels to blue, green, red bytes: each pixel drops its alpha byte.
+void pack24(const QRgb* in, uchar* row, int width)
+{
+    int x = 0;
+#ifdef HAVE_X86_SIMD
+    if (__builtin_cpu_supports("ssse3"))
+        x = pack24Ssse3(in, row, width);
+#endif
+    for (; x < width; ++x) {
+        const QRgb p = in[x];
+        row[3 * x] = uchar(qBlue(p));
+        row[3 * x + 1] = uchar(qGreen(p));
+        row[3 * x + 2] = uchar(qRed(p));
+    }
+}
+
 // Blue, green, red bytes to 32-bit pixels with full alpha: BMP keeps its bytes in
 // the order a 32-bit pixel has in memory, so each pixel only gains its alpha byte.
 void expand24(const uchar* row, QRgb* out, int width)
@@ -81,20 +110,7 @@ QByteArray encodeBmp24(const QImage& picture)
     for (int y = 0; y < h; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(h - 1 - y));
         uchar* row = pixels + stride * y;
-        int x = 0;
-        // Four pixels make three little-endian words of blue, green, red bytes.
-        for (; x + 4 <= w; x += 4) {
-            const quint32 p0 = in[x], p1 = in[x + 1], p2 = in[x + 2], p3 = in[x + 3];
-            const quint32 words[3] = {(p0 & 0xFFFFFFu) | (p1 << 24), ((p1 >> 8) & 0xFFFFu) | (p2 << 16),
-                                      ((p2 >> 16) & 0xFFu) | (p3 << 8)};
-            std::memcpy(row + 3 * x, words, sizeof words);
-        }
-        for (; x < w; ++x) {
-            const QRgb p = in[x];
-            row[3 * x] = uchar(qBlue(p));
-            row[3 * x + 1] = uchar(qGreen(p));
-            row[3 * x + 2] = uchar(qRed(p));
-        }
+        pack24(in, row, w);
     }
     return out;
 }

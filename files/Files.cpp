@@ -37,7 +37,8 @@ QImage exportPicture(const QImage& sheetImage, int rows)
 {
     const QSize full(sheet::Width, sheet::Height);
     if (sheetImage.size() == full && sheetImage.format() == QImage::Format_RGB32 && rows <= sheet::Height)
-        return sheetImage.copy(0, 0, sheet::Width, rows);   // the usual case: the top rows as they are
+        // The usual case: the top rows as they are, read in place.
+        return QImage(sheetImage.constBits(), sheet::Width, rows, sheetImage.bytesPerLine(), QImage::Format_RGB32);
     QImage picture(sheet::Width, rows, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QImage drawn = sheetImage.convertToFormat(QImage::Format_RGB32);
