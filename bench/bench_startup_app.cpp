@@ -3,27 +3,9 @@
 #include "app/Form1.h"
 #include "ui/Guard.h"
 
+#include "bench/QuitAfterPaint.h"
+
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
-
-namespace {
-class QuitAfterPaint : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && !queued_) {
-            queued_ = true;
-            // After this paint event the whole window has been drawn.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return false;
-    }
-
-private:
-    bool queued_ = false;
-};
-} // namespace
 
 int main(int argc, char* argv[])
 {

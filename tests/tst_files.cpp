@@ -27,6 +27,9 @@ Q_DECLARE_METATYPE(ui::Answer)
 Q_DECLARE_METATYPE(ui::Orientation)
 
 using testing::Fixture;
+using testing::readFile;
+using testing::writeFile;
+using testing::WorkingFolder;
 using ui::Answer;
 using ui::Orientation;
 
@@ -44,18 +47,6 @@ QByteArray bmpBytes(const QImage& img)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "BMP");
     return bytes;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A sheet-like picture: white, black grid lines at the sheet's places, a colour
@@ -140,14 +131,6 @@ void work(Fixture& f)
     f.form->BarD->move(500, 600);
 }
 
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~WorkingFolder() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
 
 // Files written from here on may not grow beyond `bytes`; writes past it fail.
 class FileSizeLimit {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using testing::Fixture;
+using testing::WorkingFolder;
 
 namespace {
 
@@ -25,15 +26,6 @@ void activate(Fixture& f)
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
 }
 
-// Runs the rest of a test with `dir` as the working folder.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~WorkingFolder() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
 
 // A blank sheet of `rows` rows: white, a black line along every fourth row so
 // that a cut or a shift shows.

@@ -18,6 +18,9 @@
 #include <unistd.h>
 
 using testing::Fixture;
+using testing::WorkingFolder;
+using testing::readFile;
+using testing::writeFile;
 
 namespace {
 
@@ -98,18 +101,6 @@ QImage gridPicture(int w, int h)
 void press(Fixture& f, QWidget* button)
 {
     f.click(button->mapTo(f.form.get(), button->rect().center()));
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A small file system of its own: tmpfs, possible when the tests run as root.
@@ -309,8 +300,7 @@ void TestHostile::brokenBlankSheet()
     QFETCH(bool, present);
     QFETCH(QSize, sheetSize);
     QTemporaryDir dir;
-    const QString home = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    const WorkingFolder here(dir.path());
     if (present)
         QVERIFY(writeFile(QStringLiteral("Grille.bmp"), grille));
     {
@@ -331,7 +321,6 @@ void TestHostile::brokenBlankSheet()
             QCOMPARE(f.form->Vu->image().size(), sheetSize);
         }
     }
-    QDir::setCurrent(home);
 }
 
 void TestHostile::noBrowser()

@@ -3,6 +3,8 @@
 #include "ui/Guard.h"
 #include "ui/InputState.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -144,6 +146,28 @@ int darkPixels(const QImage& img, const QRect& r, int level)
                 ++n;
         }
     return n;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+WorkingFolder::WorkingFolder(const QString& dir) : previous_(QDir::currentPath())
+{
+    QDir::setCurrent(dir);
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    QDir::setCurrent(previous_);
 }
 
 } // namespace testing

@@ -86,4 +86,17 @@ struct Fixture {
 // Count of pixels darker than `level` (each channel) in r.
 int darkPixels(const QImage& img, const QRect& r, int level = 128);
 
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// Runs the rest of a scope with `dir` as the working folder.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& dir);
+    ~WorkingFolder();
+
+private:
+    QString previous_;
+};
+
 } // namespace testing
