@@ -98,10 +98,10 @@ void Label::setCaption(const QString& text)
     update();
 }
 
-void Label::setFontSpec(const FontSpec& spec)
+void Label::setFontSpec(const FontSpec& font)
 {
-    family_ = QString::fromLatin1(spec.family);
-    setFont(makeFont(spec));
+    family_ = QString::fromLatin1(font.family);
+    setFont(makeFont(font));
     adjust();
 }
 
@@ -263,9 +263,9 @@ void SpeedButton::setGlyph(const QImage& glyph)
     update();
 }
 
-void SpeedButton::setFontSpec(const FontSpec& spec)
+void SpeedButton::setFontSpec(const FontSpec& font)
 {
-    setFont(makeFont(spec));
+    setFont(makeFont(font));
 }
 
 void SpeedButton::setTextColor(const QColor& c)
@@ -357,9 +357,9 @@ void Edit::setTypingLimit(int maxChars)
     setValidator(maxChars > 0 ? new TypingLimit(this, maxChars) : nullptr);
 }
 
-void Edit::setFontSpec(const FontSpec& spec)
+void Edit::setFontSpec(const FontSpec& font)
 {
-    setFont(makeFont(spec));
+    setFont(makeFont(font));
 }
 
 void Edit::setColors(const QColor& text, const QColor& background)
@@ -401,9 +401,9 @@ void ComboBox::setText(const QString& text)
     setEditText(text);
 }
 
-void ComboBox::setFontSpec(const FontSpec& spec)
+void ComboBox::setFontSpec(const FontSpec& font)
 {
-    setFont(makeFont(spec));
+    setFont(makeFont(font));
 }
 
 void ComboBox::setTextColor(const QColor& c)
@@ -435,9 +435,9 @@ void ListBox::setLines(const QStringList& lines, int lineHeight)
     }
 }
 
-void ListBox::setFontSpec(const FontSpec& spec)
+void ListBox::setFontSpec(const FontSpec& font)
 {
-    setFont(makeFont(spec));
+    setFont(makeFont(font));
 }
 
 void ListBox::setColors(const QColor& text, const QColor& background)

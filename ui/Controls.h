@@ -88,7 +88,7 @@ public:
     explicit Label(QWidget* parent);
     void setCaption(const QString& text);
     QString caption() const { return caption_; }
-    void setFontSpec(const FontSpec& spec);
+    void setFontSpec(const FontSpec& font);
     void setTextColor(const QColor& c);
     void setCentered(bool on);
     void setWordWrap(bool on);
@@ -154,7 +154,7 @@ public:
     void setCaption(const QString& text);
     QString caption() const { return caption_; }
     void setGlyph(const QImage& glyph);
-    void setFontSpec(const FontSpec& spec);
+    void setFontSpec(const FontSpec& font);
     void setTextColor(const QColor& c);
 
 protected:
@@ -176,7 +176,7 @@ public:
     explicit Edit(QWidget* parent);
     void setTypingLimit(int maxChars);
     int typingLimit() const { return limit_; }
-    void setFontSpec(const FontSpec& spec);
+    void setFontSpec(const FontSpec& font);
     void setColors(const QColor& text, const QColor& background);
 
 protected:
@@ -193,7 +193,7 @@ public:
     explicit ComboBox(QWidget* parent);
     void setText(const QString& text);
     QString text() const { return currentText(); }
-    void setFontSpec(const FontSpec& spec);
+    void setFontSpec(const FontSpec& font);
     void setTextColor(const QColor& c);
 };
 
@@ -202,7 +202,7 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent);
     void setLines(const QStringList& lines, int lineHeight);
-    void setFontSpec(const FontSpec& spec);
+    void setFontSpec(const FontSpec& font);
     void setColors(const QColor& text, const QColor& background);
 };
 

@@ -25,14 +25,14 @@ QString substituteFamily(const QString& family)
     return family;
 }
 
-QFont makeFont(const FontSpec& spec)
+QFont makeFont(const FontSpec& font)
 {
     QFont f;
-    const QString family = QString::fromLatin1(spec.family);
+    const QString family = QString::fromLatin1(font.family);
     f.setFamilies(QStringList{substituteFamily(family), QStringLiteral("DejaVu Sans")});
-    f.setPixelSize(spec.pixelHeight);
+    f.setPixelSize(font.pixelHeight);
     // The rounded face is heavy by design; its stand-in needs bold to look alike.
-    f.setBold(spec.bold || family == QLatin1String("Arial Rounded MT Bold"));
+    f.setBold(font.bold || family == QLatin1String("Arial Rounded MT Bold"));
     return f;
 }
 

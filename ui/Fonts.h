@@ -13,7 +13,7 @@ struct FontSpec {
 
 // The face that stands in for `family`; unknown names pass through unchanged.
 QString substituteFamily(const QString& family);
-QFont makeFont(const FontSpec& spec);
+QFont makeFont(const FontSpec& font);
 // Symbol faces draw letters as pictures; this gives the character that shows the
 // same picture in an ordinary face.
 QString symbolText(const QString& family, const QString& text);
