@@ -78,7 +78,8 @@ Fixture::Fixture()
     form = std::make_unique<TForm1>(services());
     form->move(0, 0);
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("the test window was not exposed");
 }
 
 Fixture::~Fixture()
