@@ -1,5 +1,6 @@
 // Our BMP codec against Qt's: what one writes the other reads back, pixel for pixel.
 #include "files/Bmp.h"
+#include "tests/support/Scripted.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -24,15 +25,6 @@ QImage qtRead(const QByteArray& bytes)
     b.setData(bytes);
     b.open(QIODevice::ReadOnly);
     return QImageReader(&b, "bmp").read().convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray qtWrite(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter(&b, "bmp").write(img);
-    return bytes;
 }
 
 // Our 24-bit file turned into a 32-bit one (fourth byte 0), optionally top-down.
@@ -91,9 +83,9 @@ void TestBmp::roundTrips()
 void TestBmp::readsWhatQtWrites_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("24 bits, odd width") << qtWrite(pattern(1023, 5));
+    QTest::newRow("24 bits, odd width") << testing::encoded(pattern(1023, 5), "bmp");
     QImage indexed = pattern(37, 9).convertToFormat(QImage::Format_Indexed8);
-    QTest::newRow("8 bits with a palette") << qtWrite(indexed);
+    QTest::newRow("8 bits with a palette") << testing::encoded(indexed, "bmp");
     QFile sheet(QStringLiteral(":/pictures/Vu.bmp"));
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     QTest::newRow("the blank sheet") << sheet.readAll();
@@ -126,7 +118,7 @@ void TestBmp::leavesOtherKindsToQt_data()
     qToLittleEndian<quint32>(1, rle.data() + 30);
     QByteArray sixteen = good;
     qToLittleEndian<quint16>(16, sixteen.data() + 28);
-    QByteArray mono = qtWrite(pattern(8, 8).convertToFormat(QImage::Format_Mono));
+    QByteArray mono = testing::encoded(pattern(8, 8).convertToFormat(QImage::Format_Mono), "bmp");
     QTest::newRow("run-length coded") << rle;
     QTest::newRow("16 bits") << sixteen;
     QTest::newRow("1 bit") << mono;

@@ -27,6 +27,8 @@ Q_DECLARE_METATYPE(ui::Answer)
 Q_DECLARE_METATYPE(ui::Orientation)
 
 using testing::Fixture;
+using testing::encoded;
+using testing::gridPicture;
 using testing::readFile;
 using testing::writeFile;
 using testing::WorkingFolder;
@@ -38,33 +40,6 @@ namespace {
 QPoint centreOf(const QWidget* w, const QWidget* window)
 {
     return w->mapTo(window, w->rect().center());
-}
-
-QByteArray bmpBytes(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "BMP");
-    return bytes;
-}
-
-// A sheet-like picture: white, black grid lines at the sheet's places, a colour
-// patch so that channels count.
-QImage gridPicture(int width, int rows)
-{
-    QImage img(width, rows, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 27; y < rows; y += 82)
-        for (int x = 0; x < width; ++x)
-            img.setPixel(x, y, 0xFF000000);
-    for (int x = 0; x < width; x += 128)
-        for (int y = 27; y < rows; ++y)
-            img.setPixel(x, y, 0xFF000000);
-    for (int y = 40; y < std::min(rows, 60); ++y)
-        for (int x = 20; x < std::min(width, 60); ++x)
-            img.setPixel(x, y, qRgb(0, 111, 0));
-    return img;
 }
 
 // Stamps template 1 with a chord into two cells, through the window.
@@ -322,8 +297,8 @@ void TestFiles::bmpDefects_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("defect");   // part of the reason; empty: sound
-    const QByteArray eight = bmpBytes(gridPicture(1025, 684).convertToFormat(QImage::Format_Indexed8));
-    const QByteArray deep = bmpBytes(gridPicture(101, 33));
+    const QByteArray eight = encoded(gridPicture(1025, 684).convertToFormat(QImage::Format_Indexed8), "bmp");
+    const QByteArray deep = encoded(gridPicture(101, 33), "bmp");
     QTest::newRow("8 bits, whole") << eight << QString();
     QTest::newRow("24 bits, odd width, whole") << deep << QString();
     QTest::newRow("last byte missing") << eight.left(eight.size() - 1) << "il manque 1 octets";
@@ -514,7 +489,7 @@ void TestFiles::failedWriteKeepsTheOldFile()
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("ancienne.bmp"));
-    const QByteArray old = bmpBytes(gridPicture(40, 30));
+    const QByteArray old = encoded(gridPicture(40, 30), "bmp");
     QVERIFY(writeFile(name, old));
     Fixture f;
     TForm1& w = *f.form;
@@ -646,7 +621,7 @@ void TestFiles::loadFailuresChangeNothing_data()
     QTest::addColumn<QByteArray>("content");   // empty: no such file
     QTest::addColumn<int>("limitMB");          // QImageReader's allocation limit; 0: as it is
     QTest::addColumn<QString>("reason");
-    const QByteArray sheetBmp = bmpBytes(gridPicture(1025, 684).convertToFormat(QImage::Format_Indexed8));
+    const QByteArray sheetBmp = encoded(gridPicture(1025, 684).convertToFormat(QImage::Format_Indexed8), "bmp");
     QByteArray badOffset = sheetBmp;
     qToLittleEndian<quint32>(quint32(sheetBmp.size() + 1), badOffset.data() + 10);
     QByteArray png;

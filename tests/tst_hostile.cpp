@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 using testing::Fixture;
+using testing::encoded;
+using testing::gridPicture;
 using testing::WorkingFolder;
 using testing::readFile;
 using testing::writeFile;
@@ -75,25 +77,6 @@ QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 fileSize
     qToLittleEndian<quint16>(1, d + 26);
     qToLittleEndian<quint16>(bits, d + 28);
     return b;
-}
-
-QByteArray encoded(const QImage& img, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter(&buf, format).write(img);
-    return bytes;
-}
-
-QImage gridPicture(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 27; y < h; y += 82)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, 0xFF000000);
-    return img;
 }
 
 // Presses a button of the window with real input, so the handler runs as it does

@@ -3,7 +3,9 @@
 #include "ui/Guard.h"
 #include "ui/InputState.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -153,6 +155,31 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter(&buf, format).write(img);
+    return bytes;
+}
+
+QImage gridPicture(int width, int rows)
+{
+    QImage img(width, rows, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 27; y < rows; y += 82)
+        for (int x = 0; x < width; ++x)
+            img.setPixel(x, y, 0xFF000000);
+    for (int x = 0; x < width; x += 128)
+        for (int y = 27; y < rows; ++y)
+            img.setPixel(x, y, 0xFF000000);
+    for (int y = 40; y < std::min(rows, 60); ++y)
+        for (int x = 20; x < std::min(width, 60); ++x)
+            img.setPixel(x, y, qRgb(0, 111, 0));
+    return img;
 }
 
 QByteArray readFile(const QString& path)

@@ -87,6 +87,11 @@ struct Fixture {
 int darkPixels(const QImage& img, const QRect& r, int level = 128);
 
 bool writeFile(const QString& path, const QByteArray& bytes);
+// `img` as the bytes of a file of `format` ("bmp", "png", "jpeg", ...), as Qt writes it.
+QByteArray encoded(const QImage& img, const char* format);
+// A sheet-like picture: white, black grid lines at the sheet's places, a colour
+// patch so that channels count.
+QImage gridPicture(int width, int rows);
 QByteArray readFile(const QString& path);
 
 // Runs the rest of a scope with `dir` as the working folder.
