@@ -1,7 +1,7 @@
 #pragma once
 // The main window: every control as a member named as on screen, every handler as
 // a method. The handler bodies live with their subsystem (composer/, sheet/,
-// files/, app/palette.cpp); this class only owns and wires.
+// files/, app/Form1_Palette.cpp); this class only owns and wires.
 #include "ui/Controls.h"
 #include "ui/Services.h"
 
@@ -113,7 +113,7 @@ public:
     const ui::Services& services() const { return services_; }
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
-    // sheet/header.cpp: the header strip AND-copied into the sheet's header band with
+    // sheet/Form1_Header.cpp: the header strip AND-copied into the sheet's header band with
     // left edge `left`; nothing while the fields are hidden, as the band then holds a
     // loaded header that a copy would only squeeze.
     void copyHeaderStrip(int left);
@@ -121,14 +121,14 @@ public:
     // --- start-up (app/) -------------------------------------------------------
     void FormCreate(QObject* Sender);
 
-    // --- palette and chord entry box (app/palette.cpp) ----------------------------
+    // --- palette and chord entry box (app/Form1_Palette.cpp) ----------------------------
     void SGOrMouseDown(QObject* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
     void Label12Click(QObject* Sender);
     void Label13Click(QObject* Sender);
     void Label14Click(QObject* Sender);
     void Edit0DblClick(QObject* Sender);
 
-    // --- templates and composer reset (composer/templates.cpp) ----------------------
+    // --- templates and composer reset (composer/Form1_Templates.cpp) ----------------------
     void RAZ(QObject* Sender);
     void Img1Click(QObject* Sender);
     void Img2Click(QObject* Sender);
@@ -138,7 +138,7 @@ public:
     void Img6Click(QObject* Sender);
     void Img7Click(QObject* Sender);
 
-    // --- chord slots (composer/slots.cpp) ---------------------------------------
+    // --- chord slots (composer/Form1_Slots.cpp) ---------------------------------------
     void SlotDragOver(QObject* Sender, QObject* Source, int X, int Y, ui::DragState State, bool& Accept);
     void SlotDragDrop(QObject* Sender, QObject* Source, int X, int Y);
     void SlotTypedChord(QObject* Sender);
@@ -172,11 +172,18 @@ private:
     void buildControls();
     void endMoveAtOnce();
     void bindHandlers();
-    // Each subsystem wires its own handlers.
-    void bindSheetHandlers();    // sheet/header.cpp: header fields, new sheet, line count
-    void bindSignHandlers();     // sheet/signs.cpp: the movable signs and text labels
-    void bindFileHandlers();     // files/: save, load, print, help
-    // sheet/header.cpp: the steps of a new sheet after its picture is read: `picture`
+    // Each subsystem wires its own handlers, in its own Form1_<Topic>.cpp.
+    void bindPaletteHandlers();
+    void bindTemplateHandlers();
+    void bindSlotHandlers();
+    void bindStampHandlers();
+    void bindHeaderHandlers();
+    void bindNewSheetHandlers();
+    void bindSignHandlers();
+    void bindFileHandlers();
+    void bindPrintHandlers();
+    void bindHelpHandlers();
+    // sheet/Form1_NewSheet.cpp: the steps of a new sheet after its picture is read: `picture`
     // becomes the sheet, the header fields show their default texts in front, the
     // signs go home.
     void startSheet(const QImage& picture);

@@ -49,11 +49,6 @@ bool doubleClickItem(Fixture& f, const QPoint& at)
     return !rescued;
 }
 
-QWidget* item(Fixture& f, const char* name)
-{
-    return f.form->findChild<QWidget*>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 class TestSigns : public QObject {

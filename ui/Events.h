@@ -55,4 +55,11 @@ private:
     Handlers handlers_;
 };
 
+// A handler slot that calls `method` of `host` with every argument the slot gets.
+template <class Host, class... Args>
+auto handler(Host* host, void (Host::*method)(QObject*, Args...))
+{
+    return [host, method](QWidget* sender, Args... args) { (host->*method)(sender, args...); };
+}
+
 } // namespace ui

@@ -36,3 +36,12 @@ void TForm1::Edit0DblClick(QObject*)
 {
     Edit0->setText(QString());
 }
+
+void TForm1::bindPaletteHandlers()
+{
+    SGOr->handlers().onMouseDown = ui::handler(this, &TForm1::SGOrMouseDown);
+    Label12->handlers().onClick = ui::handler(this, &TForm1::Label12Click);
+    Label13->handlers().onClick = ui::handler(this, &TForm1::Label13Click);
+    Label14->handlers().onClick = ui::handler(this, &TForm1::Label14Click);
+    Edit0->handlers().onDblClick = ui::handler(this, &TForm1::Edit0DblClick);
+}

@@ -49,7 +49,15 @@ TForm1::TForm1(const ui::Services& services, QWidget* parent) : QWidget(parent),
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The controls die after this body, and some of them signal as they go (the
+    // line chooser reports its text changing): no handler may run on a window
+    // that is half gone.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* control = dynamic_cast<ui::HasHandlers*>(w))
+            control->handlers() = {};
+}
 
 void TForm1::buildControls()
 {

@@ -9,8 +9,8 @@ composer::ComposerState composerState(const TForm1& f)
     composer::ComposerState s;
     auto captions = [](std::initializer_list<const ui::Label*> labels) {
         QStringList l;
-        for (const ui::Label* s : labels)
-            l << s->caption();
+        for (const ui::Label* label : labels)
+            l << label->caption();
         return l;
     };
     s.slotCaptions = {captions({f.Ed1}), captions({f.Ed2G, f.Ed2D}), captions({f.Ed3G, f.Ed3D, f.Ed3B}),
@@ -38,4 +38,10 @@ void TForm1::VuDblClick(QObject*)
     const QRect source(pictures[n]->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight));
     sheet::andCopy(Vu->image(), sheet::stampDestination(*found.cell), grabClient(source));
     Vu->update();
+}
+
+void TForm1::bindStampHandlers()
+{
+    Vu->handlers().onMouseDown = ui::handler(this, &TForm1::VuMouseDown);
+    Vu->handlers().onDblClick = ui::handler(this, &TForm1::VuDblClick);
 }

@@ -16,3 +16,14 @@ void TForm1::SlotTypedChord(QObject* Sender)
 {
     dynamic_cast<ui::Label*>(Sender)->setCaption(Edit0->text());
 }
+
+void TForm1::bindSlotHandlers()
+{
+    for (ui::Label* slot : {Ed1, Ed2G, Ed2D, Ed3G, Ed3D, Ed3B, Ed4G, Ed4H, Ed4D, Ed5G, Ed5H, Ed5D, Ed5B}) {
+        slot->handlers().onDragOver = ui::handler(this, &TForm1::SlotDragOver);
+        slot->handlers().onDragDrop = ui::handler(this, &TForm1::SlotDragDrop);
+        // Ed1 takes the typed chord on a double click, the others on a click.
+        (slot == Ed1 ? slot->handlers().onDblClick : slot->handlers().onClick) =
+            ui::handler(this, &TForm1::SlotTypedChord);
+    }
+}

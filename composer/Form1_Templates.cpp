@@ -50,3 +50,14 @@ void TForm1::Img4Click(QObject*) { chooseTemplate(*this, 4); }
 void TForm1::Img5Click(QObject*) { chooseTemplate(*this, 5); }
 void TForm1::Img6Click(QObject*) { chooseTemplate(*this, 6); }
 void TForm1::Img7Click(QObject*) { chooseTemplate(*this, 7); }
+
+void TForm1::bindTemplateHandlers()
+{
+    Img1->handlers().onClick = ui::handler(this, &TForm1::Img1Click);
+    Img2->handlers().onClick = ui::handler(this, &TForm1::Img2Click);
+    Img3->handlers().onClick = ui::handler(this, &TForm1::Img3Click);
+    Img4->handlers().onClick = ui::handler(this, &TForm1::Img4Click);
+    Img5->handlers().onClick = ui::handler(this, &TForm1::Img5Click);
+    Img6->handlers().onClick = ui::handler(this, &TForm1::Img6Click);
+    Img7->handlers().onClick = ui::handler(this, &TForm1::Img7Click);
+}

@@ -70,7 +70,6 @@ void TForm1::endMoveAtOnce()
 
 void TForm1::bindSignHandlers()
 {
-    using namespace std::placeholders;
     JControl1 = new TJControl(this);
     for (int i = 0; i < 4; ++i)
         JControl1->ResizeCursors().SetCursor(i, ui::crNo);
@@ -78,12 +77,12 @@ void TForm1::bindSignHandlers()
     JControl1->SetResizeCombiKey(cAlt);
     JControl1->SetMoveCombiKey(cNone);
     JControl1->SetMoveCursor(ui::crDrag);
-    JControl1->OnAfterMoveCtrl = std::bind(&TForm1::JControl1AfterMoveCtrl, this, _1, _2);
+    JControl1->OnAfterMoveCtrl = [this](QWidget* moved, QPoint& pos) { JControl1AfterMoveCtrl(moved, pos); };
 
     for (const sheet::DoubleClickReturn& r : sheet::doubleClickReturns) {
         auto* item = dynamic_cast<ui::HasHandlers*>(findChild<QWidget*>(QString::fromLatin1(r.name)));
-        item->handlers().onMouseDown = std::bind(&TForm1::CtrlMouseDown, this, _1, _2, _3, _4, _5);
-        item->handlers().onMouseMove = std::bind(&TForm1::CtrlMouseMove, this, _1, _2, _3, _4);
-        item->handlers().onDblClick = std::bind(&TForm1::SignDblClick, this, _1);
+        item->handlers().onMouseDown = ui::handler(this, &TForm1::CtrlMouseDown);
+        item->handlers().onMouseMove = ui::handler(this, &TForm1::CtrlMouseMove);
+        item->handlers().onDblClick = ui::handler(this, &TForm1::SignDblClick);
     }
 }

@@ -1,0 +1,32 @@
+// Start-up of the window: the palette filled, the composer reset, every handler wired.
+#include "app/Chords.h"
+#include "app/Form1.h"
+
+#include <QDir>
+
+void TForm1::FormCreate(QObject* Sender)
+{
+    // The help page is looked for under the folder the program was started from.
+    StartDir = QDir::toNativeSeparators(QDir::currentPath());
+    const QStringList names = chords::table();
+    RowTop = 0;
+    int k = 0;
+    for (int row = 0; row < SGOr->rowCount(); ++row)
+        for (int col = 0; col < SGOr->colCount(); ++col)
+            SGOr->setCell(col, row, names.value(k++));
+    RAZ(Sender);
+}
+
+void TForm1::bindHandlers()
+{
+    bindPaletteHandlers();
+    bindTemplateHandlers();
+    bindSlotHandlers();
+    bindStampHandlers();
+    bindHeaderHandlers();
+    bindNewSheetHandlers();
+    bindSignHandlers();
+    bindFileHandlers();
+    bindPrintHandlers();
+    bindHelpHandlers();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What saving and printing share: the picture that leaves the program, and the
+// focus moved out of the header fields before the strip is copied.
+#include "app/Form1.h"
+
+#include <QImage>
+#include <memory>
+
+namespace files {
+
+// Holds the picture that leaves the program for exactly one save or print, so
+// that nothing of it stays behind when the operation fails half-way.
+class ExportScope {
+public:
+    ExportScope(std::unique_ptr<QImage>& slot, QImage picture) : slot_(slot)
+    {
+        slot_ = std::make_unique<QImage>(std::move(picture));
+    }
+    ~ExportScope() { slot_.reset(); }
+    ExportScope(const ExportScope&) = delete;
+    ExportScope& operator=(const ExportScope&) = delete;
+    const QImage& picture() const { return *slot_; }
+
+private:
+    std::unique_ptr<QImage>& slot_;
+};
+
+// Moves the focus to the palette so that no field shows a caret in the header
+// strip. Leaving the title field centres the title; Qt sends no focus events to
+// a window that is not active, so the title is centred here in that case.
+inline void focusPalette(TForm1& f)
+{
+    const bool inTitle = f.focusWidget() == f.Edit3;
+    f.SGOr->setFocus(Qt::OtherFocusReason);
+    if (inTitle && !f.isActiveWindow())
+        f.Edit3Exit(f.Edit3);
+}
+
+
+} // namespace files

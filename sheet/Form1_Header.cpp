@@ -1,0 +1,54 @@
+// The sheet's header fields and the header strip.
+#include "app/Form1.h"
+#include "sheet/Geometry.h"
+#include "sheet/Header.h"
+
+void TForm1::bindHeaderHandlers()
+{
+    Edit2->handlers().onDblClick = ui::handler(this, &TForm1::Edit2DblClick);
+    Edit3->handlers().onDblClick = ui::handler(this, &TForm1::Edit3DblClick);
+    Edit4->handlers().onDblClick = ui::handler(this, &TForm1::Edit4DblClick);
+    Edit3->handlers().onExit = ui::handler(this, &TForm1::Edit3Exit);
+    BMTA->handlers().onClick = ui::handler(this, &TForm1::BMTAClick);
+}
+
+// A double click empties a field for typing; the single space is what it leaves.
+void TForm1::Edit2DblClick(QObject*)
+{
+    Edit2->setText(QStringLiteral(" "));
+}
+
+void TForm1::Edit3DblClick(QObject*)
+{
+    Edit3->setText(QStringLiteral(" "));
+}
+
+void TForm1::Edit4DblClick(QObject*)
+{
+    Edit4->setText(QStringLiteral(" "));
+}
+
+void TForm1::Edit3Exit(QObject*)
+{
+    const QString centred = sheet::centredTitle(Edit3->text());
+    if (centred != Edit3->text())
+        Edit3->setText(centred);
+}
+
+void TForm1::BMTAClick(QObject*)
+{
+    for (ui::Edit* field : {Edit2, Edit3, Edit4})
+        field->show();
+    Edit2->setText(sheet::DefaultTempo);
+    Edit3->setText(sheet::DefaultTitle);
+    Edit4->setText(sheet::DefaultAuthor);
+}
+
+void TForm1::copyHeaderStrip(int left)
+{
+    if (Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden())
+        return;
+    const QImage strip = grabClient(QRect(Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight)));
+    sheet::andCopy(Vu->image(), sheet::stripDestination(left), strip);
+    Vu->update();
+}

@@ -1,0 +1,45 @@
+// A new sheet and the line count kept by saving and printing.
+#include "app/Form1.h"
+#include "files/Pictures.h"
+#include "sheet/Geometry.h"
+#include "sheet/Header.h"
+
+void TForm1::bindNewSheetHandlers()
+{
+    Nouv->handlers().onClick = ui::handler(this, &TForm1::NouvClick);
+    Choi->handlers().onChange = ui::handler(this, &TForm1::ChoiChange);
+    // Qt would complete "3" to "3 lignes de mesures" on screen without a change
+    // event, so the box would show a line count that SheetHeight does not hold.
+    Choi->setCompleter(nullptr);
+}
+
+void TForm1::NouvClick(QObject* Sender)
+{
+    RAZ(Sender);
+    // Read from the working folder of the moment, not from StartDir. When it
+    // cannot be read, the error leaves the old sheet, fields and signs as they are.
+    const QImage blank = files::readPicture(QStringLiteral("Grille.bmp"));
+    startSheet(sheet::withRows(blank, sheet::Height));
+}
+
+void TForm1::startSheet(const QImage& picture)
+{
+    Vu->setImage(picture);
+    for (ui::Edit* field : {Edit2, Edit3, Edit4})
+        field->show();
+    // Raised in this order, the author's field ends on top where it covers the title.
+    for (ui::Edit* field : {Edit2, Edit3, Edit4})
+        field->raise();
+    Edit2->setText(sheet::DefaultTempo);
+    Edit3->setText(sheet::DefaultTitle);
+    Edit4->setText(sheet::DefaultAuthor);
+    for (ui::Edit* field : {Edit2, Edit3, Edit4})
+        field->move(field->x(), sheet::FieldsTop);
+    ResetSignPositions(this);
+}
+
+void TForm1::ChoiChange(QObject*)
+{
+    if (const std::optional<int> rows = sheet::heightForChoice(Choi->text()))
+        SheetHeight = *rows;
+}
