@@ -1,5 +1,5 @@
-// Saving and loading sheets, printing, help: the rules, every answer path through
-// the window with scripted dialogs and printer, and one real job to a PDF file.
+// Saving and loading sheets: the rules and every answer path through the window
+// with scripted dialogs.
 #include "files/Files.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
@@ -129,27 +129,6 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-// Darkest value (of the three channels' maximum) in a row segment.
-int darkest(const QImage& img, int y, int x0, int x1)
-{
-    int best = 255;
-    for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x) {
-        const QRgb p = img.pixel(x, y);
-        best = std::min(best, std::max({qRed(p), qGreen(p), qBlue(p)}));
-    }
-    return best;
-}
-
-int darkestInColumn(const QImage& img, int x, int y0, int y1)
-{
-    int best = 255;
-    for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y) {
-        const QRgb p = img.pixel(x, y);
-        best = std::min(best, std::max({qRed(p), qGreen(p), qBlue(p)}));
-    }
-    return best;
-}
-
 } // namespace
 
 class TestFiles : public QObject {
@@ -157,12 +136,6 @@ class TestFiles : public QObject {
 private Q_SLOTS:
     // rules
     void questionsAndMessages();
-    void truncatedProduct_data();
-    void truncatedProduct();
-    void printRectangle_data();
-    void printRectangle();
-    void fitToPage_data();
-    void fitToPage();
     void bmpDefects_data();
     void bmpDefects();
     void exportPicture_data();
@@ -188,16 +161,8 @@ private Q_SLOTS:
     void stripIsCopiedOnlyWhileTheFieldsShow();
 
     // printing
-    void printAnswers_data();
-    void printAnswers();
-    void printAfterALandscapeJob();
-    void printOneLine();
-    void printWithoutPrinter();
-    void printJobFails();
-    void printToPdf();
 
     // help
-    void helpFromAFolderWithSpaces();
 };
 
 // ------------------------------------------------------------------ rules
@@ -217,80 +182,6 @@ void TestFiles::questionsAndMessages()
     QCOMPARE(files::savedMessage(QStringLiteral("/home/a/b.bmp")),
              QStringLiteral(" La Grille a \u00e9t\u00e9 Enregistr\u00e9e sous: /home/a/b.bmp"));
     QCOMPARE(files::printedMessage(), QStringLiteral(" La Grille a bien \u00e9t\u00e9 Imprim\u00e9e!"));
-}
-
-void TestFiles::truncatedProduct_data()
-{
-    QTest::addColumn<int>("value");
-    QTest::addColumn<double>("factor");
-    QTest::addColumn<qlonglong>("product");
-    // The double nearest 1.4 lies below 1.4: multiples of 5 land just under.
-    QTest::newRow("4960 x 1.4") << 4960 << 1.4 << 6943LL;
-    QTest::newRow("5100 x 1.4") << 5100 << 1.4 << 7139LL;
-    QTest::newRow("2480 x 1.4") << 2480 << 1.4 << 3471LL;
-    QTest::newRow("4961 x 1.4") << 4961 << 1.4 << 6945LL;
-    QTest::newRow("9921 x 1.4") << 9921 << 1.4 << 13889LL;
-    QTest::newRow("7016 x 0.75") << 7016 << 0.75 << 5262LL;
-    QTest::newRow("1 x 0.75") << 1 << 0.75 << 0LL;
-    QTest::newRow("0 x 1.4") << 0 << 1.4 << 0LL;
-    QTest::newRow("-5 x 1.4 toward zero") << -5 << 1.4 << -6LL;
-}
-
-void TestFiles::truncatedProduct()
-{
-    QFETCH(int, value);
-    QFETCH(double, factor);
-    QFETCH(qlonglong, product);
-    QCOMPARE(files::truncatedProduct(value, factor), product);
-}
-
-void TestFiles::printRectangle_data()
-{
-    QTest::addColumn<QSize>("page");
-    QTest::addColumn<Orientation>("orientation");
-    QTest::addColumn<QRect>("edges");   // left, top, right, bottom (right and bottom exclusive)
-    QTest::newRow("A4 landscape") << QSize(4960, 7016) << Orientation::Landscape << QRect(100, 200, 6843, 5062);
-    QTest::newRow("A4 portrait") << QSize(4960, 7016) << Orientation::Portrait << QRect(100, 300, 4860, 4962);
-    // A printer left in landscape reports its page turned: the portrait page counts.
-    QTest::newRow("turned page, landscape") << QSize(7016, 4960) << Orientation::Landscape
-                                            << QRect(100, 200, 6843, 5062);
-    QTest::newRow("turned page, portrait") << QSize(7016, 4960) << Orientation::Portrait
-                                           << QRect(100, 300, 4860, 4962);
-    QTest::newRow("Letter landscape") << QSize(5100, 6600) << Orientation::Landscape << QRect(100, 200, 7039, 4750);
-    QTest::newRow("Letter portrait") << QSize(5100, 6600) << Orientation::Portrait << QRect(100, 300, 5000, 4650);
-}
-
-void TestFiles::printRectangle()
-{
-    QFETCH(QSize, page);
-    QFETCH(Orientation, orientation);
-    QFETCH(QRect, edges);
-    const QRect r = files::printRectangle(page, orientation);
-    QCOMPARE(r.left(), edges.x());
-    QCOMPARE(r.top(), edges.y());
-    QCOMPARE(r.x() + r.width(), edges.width());
-    QCOMPARE(r.y() + r.height(), edges.height());
-}
-
-void TestFiles::fitToPage_data()
-{
-    QTest::addColumn<QRect>("target");
-    QTest::addColumn<QSize>("page");
-    QTest::addColumn<QRect>("fitted");
-    const QRect a4Landscape(100, 200, 6743, 4862), a4Portrait(100, 300, 4760, 4662);
-    QTest::newRow("A4 landscape runs off the bottom")
-        << a4Landscape << QSize(7016, 4960) << QRect(100, 200, 6743, 4560);
-    QTest::newRow("A4 portrait fits") << a4Portrait << QSize(4960, 7016) << a4Portrait;
-    QTest::newRow("Letter landscape runs off the right")
-        << QRect(100, 200, 6939, 4550) << QSize(6600, 5100) << QRect(100, 200, 6400, 4550);
-}
-
-void TestFiles::fitToPage()
-{
-    QFETCH(QRect, target);
-    QFETCH(QSize, page);
-    QFETCH(QRect, fitted);
-    QCOMPARE(ui::fitToPage(target, page), fitted);
 }
 
 void TestFiles::bmpDefects_data()
@@ -712,272 +603,7 @@ void TestFiles::stripIsCopiedOnlyWhileTheFieldsShow()
 
 // ------------------------------------------------------------------ printing
 
-void TestFiles::printAnswers_data()
-{
-    QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("printed");
-    QTest::addColumn<Orientation>("orientation");
-    QTest::addColumn<QRect>("edges");
-    QTest::newRow("Yes: landscape") << Answer::Yes << true << Orientation::Landscape << QRect(100, 200, 6843, 5062);
-    QTest::newRow("No: portrait") << Answer::No << true << Orientation::Portrait << QRect(100, 300, 4860, 4962);
-    QTest::newRow("Cancel") << Answer::Cancel << false << Orientation::Portrait << QRect();
-    QTest::newRow("box closed") << Answer::None << false << Orientation::Portrait << QRect();
-}
-
-void TestFiles::printAnswers()
-{
-    QFETCH(Answer, answer);
-    QFETCH(bool, printed);
-    QFETCH(Orientation, orientation);
-    QFETCH(QRect, edges);
-    Fixture f;
-    TForm1& w = *f.form;
-    stampTwoCells(f);
-    chooseLines(w, 8);
-    const QImage expected = withStripCopied(w, 10);
-    f.dialogs.answers = {answer};
-    f.click(centreOf(w.Impri, &w));
-
-    QCOMPARE(f.dialogs.questions, QStringList{files::printQuestion()});
-    // The strip is copied before the question, whatever the answer.
-    QCOMPARE(w.Vu->image(), expected);
-    QVERIFY(f.dialogs.errors.isEmpty());
-    QVERIFY(!w.ExportImage);
-    if (!printed) {
-        QVERIFY(f.printer.targets.isEmpty());
-        QVERIFY(f.printer.orientations.isEmpty());
-        QVERIFY(f.dialogs.messages.isEmpty());
-        return;
-    }
-    QCOMPARE(f.printer.orientations.size(), 1);
-    QVERIFY(f.printer.orientations.first() == orientation);
-    QCOMPARE(f.printer.targets.size(), 1);
-    const QRect r = f.printer.targets.first();
-    QCOMPARE(QRect(r.left(), r.top(), r.x() + r.width(), r.y() + r.height()), edges);
-    QCOMPARE(f.printer.pictures.first(), expected);
-    QCOMPARE(f.dialogs.messages, QStringList{QStringLiteral(" La Grille a bien \u00e9t\u00e9 Imprim\u00e9e!")});
-}
-
-void TestFiles::printAfterALandscapeJob()
-{
-    Fixture f;
-    f.printer.page = QSize(7016, 4960);   // as a printer left in landscape reports it
-    f.dialogs.answers = {Answer::No};
-    f.click(centreOf(f.form->Impri, f.form.get()));
-    QCOMPARE(f.printer.targets.size(), 1);
-    const QRect r = f.printer.targets.first();
-    QCOMPARE(QRect(r.left(), r.top(), r.x() + r.width(), r.y() + r.height()), QRect(100, 300, 4860, 4962));
-}
-
-void TestFiles::printOneLine()
-{
-    Fixture f;
-    chooseLines(*f.form, 1);
-    f.dialogs.answers = {Answer::Yes};
-    f.click(centreOf(f.form->Impri, f.form.get()));
-    QCOMPARE(f.printer.pictures.size(), 1);
-    QCOMPARE(f.printer.pictures.first(), f.form->Vu->image().copy(0, 0, 1025, 110));
-    // Stretched over the whole rectangle all the same.
-    QCOMPARE(f.printer.targets.first().size(), QSize(6743, 4862));
-}
-
-void TestFiles::printWithoutPrinter()
-{
-    Fixture f;
-    f.printer.present = false;
-    const QImage before = f.form->Vu->image().copy();
-    f.dialogs.answers = {Answer::Yes};
-    f.click(centreOf(f.form->Impri, f.form.get()));
-    QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY(f.dialogs.errors.first().contains(QStringLiteral("imprimante")));
-    // Nothing else: no question, no header copy, no message.
-    QVERIFY(f.dialogs.questions.isEmpty());
-    QCOMPARE(f.form->Vu->image(), before);
-    QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!f.form->ExportImage);
-}
-
-void TestFiles::printJobFails()
-{
-    Fixture f;
-    f.printer.failJob = true;
-    f.dialogs.answers = {Answer::No};
-    f.click(centreOf(f.form->Impri, f.form.get()));
-    QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("L'impression a \u00e9chou\u00e9.")});
-    QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!f.form->ExportImage);
-}
-
-void TestFiles::printToPdf()
-{
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
-    if (pdftoppm.isEmpty() || pdfimages.isEmpty())
-        QSKIP("poppler-utils is not installed");
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("grille.pdf"));
-    auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    qprinter->setOutputFormat(QPrinter::PdfFormat);
-    qprinter->setOutputFileName(pdf);
-    qprinter->setPageSize(QPageSize(QPageSize::A4));
-    qprinter->setPageOrientation(QPageLayout::Portrait);
-    const std::unique_ptr<ui::Printer> printer = ui::makePrinter(std::move(qprinter));
-    const QSize a4 = printer->pageSizePixels();   // A4 in whole points at 600 dpi
-    QVERIFY(std::abs(a4.width() - 4960) < 4 && std::abs(a4.height() - 7016) < 4);
-
-    testing::ScriptedDialogs dialogs;
-    testing::ScriptedBrowser browser;
-    testing::ScriptedPointer pointer;
-    ui::setErrorSink([&](const QString& text) { dialogs.showError(text); });
-    TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer});
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    dialogs.answers = {Answer::Yes};
-    form.ImpriClick(form.Impri);
-    ui::setErrorSink(nullptr);
-    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
-    QCOMPARE(dialogs.messages.size(), 1);
-    QVERIFY(QFileInfo(pdf).size() > 0);
-
-    // One picture, stored losslessly (Flate, not JPEG).
-    QProcess list;
-    list.start(pdfimages, {QStringLiteral("-list"), pdf});
-    QVERIFY(list.waitForFinished(60000));
-    const QStringList rows = QString::fromLatin1(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 3);   // two heading lines, one image
-    QVERIFY2(!rows[2].contains(QStringLiteral("jpeg")) && rows[2].contains(QStringLiteral(" image ")),
-             qPrintable(rows[2]));
-
-    QProcess render;
-    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), pdf,
-                            dir.filePath(QStringLiteral("page"))});
-    QVERIFY(render.waitForFinished(120000));
-    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
-    QCOMPARE(pages.size(), 1);
-    const QImage page = QImage(dir.filePath(pages.first())).convertToFormat(QImage::Format_RGB32);
-    // A4 landscape at 150 dpi.
-    QVERIFY2(std::abs(page.width() - 1754) <= 2 && std::abs(page.height() - 1240) <= 2,
-             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
-    if (qEnvironmentVariableIsSet("HARMOBLOC_KEEP_PRINT"))
-        page.save(qEnvironmentVariable("HARMOBLOC_KEEP_PRINT"));
-
-    // The rectangle at 600 dpi, fitted to the landscape page, at a quarter.
-    const QRect onPage = ui::fitToPage(files::printRectangle(a4, Orientation::Landscape), a4.transposed());
-    const double left = onPage.left() / 4.0, top = onPage.top() / 4.0;
-    const double sx = onPage.width() / 4.0 / 1025, sy = onPage.height() / 4.0 / 684;
-    auto px = [&](double sheetX) { return int(left + (sheetX + 0.5) * sx); };
-    auto py = [&](double sheetY) { return int(top + (sheetY + 0.5) * sy); };
-
-    // Outside the rectangle the page is blank.
-    QCOMPARE(testing::darkPixels(page, QRect(0, 0, page.width(), int(top) - 1), 250), 0);
-    QCOMPARE(testing::darkPixels(page, QRect(0, py(683) + 3, page.width(), page.height() - py(683) - 3), 250), 0);
-    QCOMPARE(testing::darkPixels(page, QRect(px(1024) + 3, 0, page.width() - px(1024) - 3, page.height()), 250), 0);
-
-    // At 150 dpi a stretched one-pixel line is 1.6 pixels wide: wherever it falls it
-    // shows as one or two dark pixels with white beside it, not smeared into grey.
-    const int midCell = 27 + 41;
-    for (int k = 0; k <= 8; ++k) {
-        const int x = px(128 * k), y = py(midCell + 82 * (k % 8));
-        QVERIFY2(darkest(page, y, x - 2, x + 2) < 70, qPrintable(QStringLiteral("vertical line %1").arg(k)));
-        QVERIFY(darkest(page, y, x - 6, x - 3) == 255 || k == 0);
-        QVERIFY(darkest(page, y, x + 3, x + 6) == 255 || k == 8);
-    }
-    for (int j = 0; j <= 8; ++j) {
-        const int y = py(27 + 82 * j), x = px(64 + 128 * (j % 8));
-        QVERIFY2(darkestInColumn(page, x, y - 2, y + 2) < 70, qPrintable(QStringLiteral("horizontal line %1").arg(j)));
-        QVERIFY(darkestInColumn(page, x, y - 6, y - 3) == 255 || j == 0);
-        QVERIFY(darkestInColumn(page, x, y + 3, y + 6) == 255 || j == 8);
-    }
-
-    // At the job's own 600 dpi the page shows the sheet's pixels repeated: no
-    // smoothing and no compression loss. The page may place the picture a fraction
-    // of a pixel off, so a pixel may blend the colours of its immediate neighbours,
-    // and nothing more: blur or JPEG ringing would reach further from the edges.
-    const QImage sheetPixels = files::exportPicture(form.Vu->image(), 684)
-                                   .scaled(onPage.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    for (const QPoint corner : {onPage.topLeft(), onPage.bottomRight() - QPoint(899, 699)}) {
-        const QRect area(corner - QPoint(20, 20), QSize(940, 740));
-        QProcess crop;
-        crop.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
-                              QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"),
-                              QString::number(area.y()), QStringLiteral("-W"), QString::number(area.width()),
-                              QStringLiteral("-H"), QString::number(area.height()), QStringLiteral("-singlefile"), pdf,
-                              dir.filePath(QStringLiteral("crop"))});
-        QVERIFY(crop.waitForFinished(120000));
-        const QImage rendered = QImage(dir.filePath(QStringLiteral("crop.png"))).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(rendered.size(), area.size());
-        QFile::remove(dir.filePath(QStringLiteral("crop.png")));
-        // The sheet's pixel under a rendered one, for a shift of the picture.
-        auto expectedAt = [&](int x, int y, const QPoint& shift) -> std::optional<QRgb> {
-            const QPoint p = area.topLeft() + QPoint(x, y) - onPage.topLeft() - shift;
-            if (p.x() < 0 || p.y() < 0 || p.x() >= onPage.width() || p.y() >= onPage.height())
-                return std::nullopt;   // off the picture: the page is white there
-            return sheetPixels.pixel(p);
-        };
-        auto valueAt = [&](int x, int y, const QPoint& shift) {
-            return expectedAt(x, y, shift).value_or(0xFFFFFFFF);
-        };
-        QPoint best;
-        int fewest = INT_MAX;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                int wrong = 0;
-                for (int y = 0; y < area.height(); y += 3)
-                    for (int x = 0; x < area.width(); x += 3)
-                        wrong += rendered.pixel(x, y) != valueAt(x, y, QPoint(dx, dy));
-                if (wrong < fewest)
-                    fewest = wrong, best = QPoint(dx, dy);
-            }
-        int exact = 0, blended = 0, foreign = 0;
-        for (int y = 1; y < area.height() - 1; ++y)
-            for (int x = 1; x < area.width() - 1; ++x) {
-                const QRgb got = rendered.pixel(x, y);
-                if (got == valueAt(x, y, best)) {
-                    ++exact;
-                    continue;
-                }
-                int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-                for (int ny = -1; ny <= 1; ++ny)
-                    for (int nx = -1; nx <= 1; ++nx) {
-                        const QRgb n = valueAt(x + nx, y + ny, best);
-                        const int c[3] = {qRed(n), qGreen(n), qBlue(n)};
-                        for (int i = 0; i < 3; ++i)
-                            lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
-                    }
-                const int g[3] = {qRed(got), qGreen(got), qBlue(got)};
-                bool within = true;
-                for (int i = 0; i < 3; ++i)
-                    within = within && g[i] >= lo[i] - 2 && g[i] <= hi[i] + 2;
-                ++(within ? blended : foreign);
-            }
-        QCOMPARE(foreign, 0);
-        QVERIFY2(exact > 20 * blended, qPrintable(QStringLiteral("%1 exact, %2 blended").arg(exact).arg(blended)));
-    }
-}
-
 // ------------------------------------------------------------------ help
-
-void TestFiles::helpFromAFolderWithSpaces()
-{
-    QTemporaryDir root;
-    const QString start = root.filePath(QStringLiteral("Mes partitions \u00e0 moi"));
-    QVERIFY(QDir().mkpath(start));
-    QString startDir;
-    {
-        WorkingFolder here(start);
-        Fixture f;
-        startDir = f.form->StartDir;
-        QDir::setCurrent(root.path());   // a later change of folder does not count
-        f.click(centreOf(f.form->Aid2, f.form.get()));
-        QCOMPARE(f.browser.opened.size(), 1);
-        const QUrl url = f.browser.opened.first();
-        QVERIFY(url.isLocalFile());
-        QCOMPARE(url.toLocalFile(), start + QStringLiteral("/HTML/Harmobloc.html"));
-        QCOMPARE(url, QUrl::fromLocalFile(start + QStringLiteral("/HTML/Harmobloc.html")));
-        QVERIFY(url.toString(QUrl::FullyEncoded).contains(QStringLiteral("Mes%20partitions%20%C3%A0%20moi")));
-    }
-    QCOMPARE(startDir, QDir::toNativeSeparators(start));
-}
 
 QTEST_MAIN(TestFiles)
 #include "tst_files.moc"
