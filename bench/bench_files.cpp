@@ -1,15 +1,13 @@
 // Header-strip copy, save and load of an 8-line sheet, each against plain file I/O
-// of the same number of bytes in the same run; and one print job to a PDF file.
+// of the same number of bytes in the same run.
 #include "files/Files.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "tests/support/Scripted.h"
-#include "ui/Services.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -99,24 +97,6 @@ void BM_PlainReadSheetBytes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainReadSheetBytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// One whole job to a PDF file, as the print button sends it.
-void BM_PrintToPdf(benchmark::State& state)
-{
-    testing::Fixture f;
-    const QImage picture = files::exportPicture(f.form->Vu->image(), 684);
-    const QString path = scratch().filePath(QStringLiteral("page.pdf"));
-    for (auto _ : state) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        const std::unique_ptr<ui::Printer> service = ui::makePrinter(std::move(printer));
-        const QRect target = files::printRectangle(service->pageSizePixels(), ui::Orientation::Landscape);
-        service->setOrientation(ui::Orientation::Landscape);
-        service->printPicture(picture, target);
-    }
-}
-BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
