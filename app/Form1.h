@@ -2,12 +2,15 @@
 // The main window: every control as a member named as on screen, every handler as
 // a method. The handler bodies live with their subsystem (composer/, sheet/,
 // files/, app/Form1_Palette.cpp); this class only owns and wires.
+#include "app/Roster.h"
 #include "ui/Controls.h"
 #include "ui/Services.h"
 
 #include <QImage>
 #include <QString>
 #include <memory>
+#include <vector>
+#include <vector>
 
 class TJControl;
 
@@ -16,88 +19,10 @@ public:
     explicit TForm1(const ui::Services& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // --- controls, in creation order -----------------------------------------
-    ui::Shape* Shape2 = nullptr;
-    ui::Shape* Shape1 = nullptr;
-    ui::Picture* Img1 = nullptr;
-    ui::Picture* Vu = nullptr;
-    ui::Picture* Img5 = nullptr;
-    ui::Picture* Img2 = nullptr;
-    ui::Picture* Img3 = nullptr;
-    ui::Picture* Img4 = nullptr;
-    ui::Picture* Img6 = nullptr;
-    ui::Label* Label1 = nullptr;
-    ui::Label* Label2 = nullptr;
-    ui::Label* Label3 = nullptr;
-    ui::Label* Label4 = nullptr;
-    ui::Label* Label5 = nullptr;
-    ui::Label* Label6 = nullptr;
-    ui::Picture* Img7 = nullptr;
-    ui::Label* Label7 = nullptr;
-    ui::Label* Ed1 = nullptr;
-    ui::Label* Ed2G = nullptr;
-    ui::Label* Ed3D = nullptr;
-    ui::Label* Ed2D = nullptr;
-    ui::Label* Ed3G = nullptr;
-    ui::Label* Ed4D = nullptr;
-    ui::Label* Ed3B = nullptr;
-    ui::Label* Ed4G = nullptr;
-    ui::Label* Ed4H = nullptr;
-    ui::Label* Ed5G = nullptr;
-    ui::Label* Ed5H = nullptr;
-    ui::Label* Ed5B = nullptr;
-    ui::Label* Ed6 = nullptr;
-    ui::Label* Ed7 = nullptr;
-    ui::Label* Label8 = nullptr;
-    ui::Label* Label12 = nullptr;
-    ui::Label* Label13 = nullptr;
-    ui::Label* Label14 = nullptr;
-    ui::Label* Label11 = nullptr;
-    ui::Picture* BarD = nullptr;
-    ui::Picture* BarG = nullptr;
-    ui::Picture* C1 = nullptr;
-    ui::Picture* S1 = nullptr;
-    ui::Label* Label10 = nullptr;
-    ui::Label* Label17 = nullptr;
-    ui::Picture* BarD2 = nullptr;
-    ui::Picture* BarG2 = nullptr;
-    ui::Picture* Intro = nullptr;
-    ui::Picture* fois1 = nullptr;
-    ui::Picture* fois2 = nullptr;
-    ui::Picture* fois3 = nullptr;
-    ui::Picture* fois4 = nullptr;
-    ui::Label* Label18 = nullptr;
-    ui::Label* Label19 = nullptr;
-    ui::Label* Label9 = nullptr;
-    ui::Label* Label20 = nullptr;
-    ui::Picture* BarG3 = nullptr;
-    ui::Picture* BarD3 = nullptr;
-    ui::Label* Label22 = nullptr;
-    ui::Picture* Fin = nullptr;
-    ui::Label* Label15 = nullptr;
-    ui::Label* Label21 = nullptr;
-    ui::Label* Label24 = nullptr;
-    ui::Label* Ed5D = nullptr;
-    ui::StringGrid* SGOr = nullptr;
-    ui::Panel* Panel1 = nullptr;
-    ui::Edit* Edit2 = nullptr;
-    ui::Edit* Edit3 = nullptr;
-    ui::Edit* Edit4 = nullptr;
-    ui::Edit* Edit0 = nullptr;
-    ui::Panel* PanelMenu = nullptr;
-    ui::SpeedButton* Aid2 = nullptr;
-    ui::SpeedButton* Impri = nullptr;
-    ui::SpeedButton* Nouv = nullptr;
-    ui::SpeedButton* SpeedButton1 = nullptr;
-    ui::SpeedButton* Sav = nullptr;
-    ui::Label* Label23 = nullptr;
-    ui::SpeedButton* BMTA = nullptr;
-    ui::ComboBox* Choi = nullptr;
-    ui::ListBox* ListBox1 = nullptr;
-    ui::Edit* Sup = nullptr;
-    ui::Edit* Sup2 = nullptr;
-    ui::Edit* Sup3 = nullptr;
-    ui::Edit* TL = nullptr;
+    // --- controls, in creation order (app/Roster.h) ----------------------------
+#define HARMOBLOC_DECLARE_CONTROL(type, name) type* name = nullptr;
+    HARMOBLOC_CONTROLS(HARMOBLOC_DECLARE_CONTROL)
+#undef HARMOBLOC_DECLARE_CONTROL
     TJControl* JControl1 = nullptr;   // owned by the window
 
     // --- run-time fields -----------------------------------------------------
@@ -138,7 +63,11 @@ public:
     void Img6Click(QObject* Sender);
     void Img7Click(QObject* Sender);
 
-    // --- chord slots (composer/Form1_Slots.cpp) ---------------------------------------
+    // --- chord slots (composer/Form1_Slots.cpp) ---------------------------------
+    // The chord slots of template `n` (1 to 5); none for the others.
+    std::vector<ui::Label*> templateSlots(int n) const;
+    // Every chord slot of templates 1 to 5, template by template.
+    std::vector<ui::Label*> allSlots() const;
     void SlotDragOver(QObject* Sender, QObject* Source, int X, int Y, ui::DragState State, bool& Accept);
     void SlotDragDrop(QObject* Sender, QObject* Source, int X, int Y);
     void SlotTypedChord(QObject* Sender);

@@ -1,10 +1,15 @@
 #include "app/Form1.h"
 #include "app/Layout.h"
+#include "sheet/Header.h"
 #include "ui/InputState.h"
+#include "ui/Lookup.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QResizeEvent>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 static void initPictures()
 {
@@ -20,14 +25,6 @@ QImage picture(const QString& name)
     return img.format() == QImage::Format_ARGB32 || img.hasAlphaChannel()
         ? img.convertToFormat(QImage::Format_ARGB32_Premultiplied)
         : img.convertToFormat(QImage::Format_RGB32);
-}
-
-template <class T>
-T* childNamed(QWidget* root, const char* name)
-{
-    T* w = root->findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT_X(w, "TForm1", name);
-    return w;
 }
 
 } // namespace
@@ -62,8 +59,20 @@ TForm1::~TForm1()
 void TForm1::buildControls()
 {
     using layout::Kind;
-    for (const layout::ControlSpec& s : layout::controls()) {
-        QWidget* parent = s.parent ? childNamed<QWidget>(this, s.parent) : this;
+    static constexpr const char* roster[] = {
+#define HARMOBLOC_CONTROL_NAME(type, name) #name,
+        HARMOBLOC_CONTROLS(HARMOBLOC_CONTROL_NAME)
+#undef HARMOBLOC_CONTROL_NAME
+    };
+    const std::vector<layout::ControlSpec>& table = layout::controls();
+    if (table.size() != std::size(roster))
+        throw std::logic_error("the layout table and the control roster differ in length");
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::string_view(table[i].name) != roster[i])
+            throw std::logic_error(std::string("the layout table holds ") + table[i].name + " where the roster has "
+                                   + roster[i]);
+    for (const layout::ControlSpec& s : table) {
+        QWidget* parent = s.parent ? ui::childNamed<QWidget>(this, s.parent) : this;
         QWidget* w = nullptr;
         switch (s.kind) {
         case Kind::Label: {
@@ -124,7 +133,7 @@ void TForm1::buildControls()
             c->setGeometry(s.x, s.y, s.w, s.h);
             c->setFontSpec(s.font);
             c->setTextColor(QColor(s.color));
-            c->addItems(layout::choiItems());
+            c->addItems(sheet::choiceItems());
             c->setMaxVisibleItems(17);
             c->setText(s.text);
             w = c;
@@ -151,36 +160,13 @@ void TForm1::buildControls()
         w->setObjectName(QString::fromLatin1(s.name));
     }
 
-#define TAKE(type, name) name = childNamed<type>(this, #name)
-    TAKE(ui::Shape, Shape2); TAKE(ui::Shape, Shape1);
-    TAKE(ui::Picture, Img1); TAKE(ui::Picture, Vu); TAKE(ui::Picture, Img5); TAKE(ui::Picture, Img2);
-    TAKE(ui::Picture, Img3); TAKE(ui::Picture, Img4); TAKE(ui::Picture, Img6); TAKE(ui::Picture, Img7);
-    TAKE(ui::Label, Label1); TAKE(ui::Label, Label2); TAKE(ui::Label, Label3); TAKE(ui::Label, Label4);
-    TAKE(ui::Label, Label5); TAKE(ui::Label, Label6); TAKE(ui::Label, Label7); TAKE(ui::Label, Label8);
-    TAKE(ui::Label, Label9); TAKE(ui::Label, Label10); TAKE(ui::Label, Label11); TAKE(ui::Label, Label12);
-    TAKE(ui::Label, Label13); TAKE(ui::Label, Label14); TAKE(ui::Label, Label15); TAKE(ui::Label, Label17);
-    TAKE(ui::Label, Label18); TAKE(ui::Label, Label19); TAKE(ui::Label, Label20); TAKE(ui::Label, Label21);
-    TAKE(ui::Label, Label22); TAKE(ui::Label, Label23); TAKE(ui::Label, Label24);
-    TAKE(ui::Label, Ed1); TAKE(ui::Label, Ed2G); TAKE(ui::Label, Ed2D); TAKE(ui::Label, Ed3G);
-    TAKE(ui::Label, Ed3D); TAKE(ui::Label, Ed3B); TAKE(ui::Label, Ed4G); TAKE(ui::Label, Ed4H);
-    TAKE(ui::Label, Ed4D); TAKE(ui::Label, Ed5G); TAKE(ui::Label, Ed5H); TAKE(ui::Label, Ed5D);
-    TAKE(ui::Label, Ed5B); TAKE(ui::Label, Ed6); TAKE(ui::Label, Ed7);
-    TAKE(ui::Picture, BarD); TAKE(ui::Picture, BarG); TAKE(ui::Picture, BarD2); TAKE(ui::Picture, BarG2);
-    TAKE(ui::Picture, BarD3); TAKE(ui::Picture, BarG3); TAKE(ui::Picture, C1); TAKE(ui::Picture, S1);
-    TAKE(ui::Picture, Intro); TAKE(ui::Picture, Fin); TAKE(ui::Picture, fois1); TAKE(ui::Picture, fois2);
-    TAKE(ui::Picture, fois3); TAKE(ui::Picture, fois4);
-    TAKE(ui::StringGrid, SGOr); TAKE(ui::Panel, Panel1);
-    TAKE(ui::Edit, Edit2); TAKE(ui::Edit, Edit3); TAKE(ui::Edit, Edit4); TAKE(ui::Edit, Edit0);
-    TAKE(ui::Panel, PanelMenu);
-    TAKE(ui::SpeedButton, Aid2); TAKE(ui::SpeedButton, Impri); TAKE(ui::SpeedButton, Nouv);
-    TAKE(ui::SpeedButton, SpeedButton1); TAKE(ui::SpeedButton, Sav); TAKE(ui::SpeedButton, BMTA);
-    TAKE(ui::ComboBox, Choi); TAKE(ui::ListBox, ListBox1);
-    TAKE(ui::Edit, Sup); TAKE(ui::Edit, Sup2); TAKE(ui::Edit, Sup3); TAKE(ui::Edit, TL);
-#undef TAKE
+#define HARMOBLOC_TAKE_CONTROL(type, name) name = ui::childNamed<type>(this, #name);
+    HARMOBLOC_CONTROLS(HARMOBLOC_TAKE_CONTROL)
+#undef HARMOBLOC_TAKE_CONTROL
 
     QWidget* previous = nullptr;
     for (const QString& name : layout::tabOrder()) {
-        QWidget* w = findChild<QWidget*>(name);
+        QWidget* w = ui::childNamed(this, name);
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;

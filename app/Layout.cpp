@@ -1,4 +1,5 @@
 #include "app/Layout.h"
+#include "sheet/Header.h"
 
 namespace layout {
 
@@ -162,7 +163,7 @@ std::vector<ControlSpec> build()
     c.push_back({"Label23", L, "PanelMenu", 557, 6, 251, 14, u8("Choisir 1 à 8 lignes à sauver ou imprimer:"),
                  tahoma12b, rgb(255, 128, 128), 0, 0, 0});
     button("BMTA", 330, -1, 211, 28, "Changer Mesure,Titre, Auteur", clBtnFace);
-    c.push_back({"Choi", Kind::Combo, "PanelMenu", 814, 3, 149, 22, u8("8 lignes de mesures"), tahoma12b, clRed,
+    c.push_back({"Choi", Kind::Combo, "PanelMenu", 814, 3, 149, 22, sheet::choiceText(8), tahoma12b, clRed,
                  clWhite, 0, 0});
     c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, 0, 0});
     const FontSpec labelFont = narrow13b;
@@ -179,14 +180,6 @@ const std::vector<ControlSpec>& controls()
 {
     static const std::vector<ControlSpec> c = build();
     return c;
-}
-
-QStringList choiItems()
-{
-    QStringList items{u8("1 ligne de mesures")};
-    for (int n = 2; n <= 8; ++n)
-        items << QString::number(n) + u8(" lignes de mesures");
-    return items;
 }
 
 QStringList tabOrder()

@@ -48,7 +48,6 @@ inline constexpr QRgb cl3DLight = rgb(227, 227, 227);
 inline constexpr QRgb windowColor = rgb(0, 89, 89);
 
 const std::vector<ControlSpec>& controls();
-QStringList choiItems();
 QStringList quickInstructions();
 // Focus order of the Tab key.
 QStringList tabOrder();

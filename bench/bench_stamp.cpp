@@ -10,7 +10,7 @@ namespace {
 
 void prepare(TForm1& w)
 {
-    for (ui::Label* s : {w.Ed5G, w.Ed5H, w.Ed5D, w.Ed5B}) {
+    for (ui::Label* s : w.templateSlots(5)) {
         ui::setControlEnabled(s, true);
         s->setCaption(QStringLiteral("C#m7"));
     }

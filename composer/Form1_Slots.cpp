@@ -1,5 +1,32 @@
 // The chord slots of templates 1 to 5: drops from the palette and the typed chord.
 #include "app/Form1.h"
+#include "ui/Lookup.h"
+
+std::vector<ui::Label*> TForm1::templateSlots(int n) const
+{
+    using Slot = ui::Label* TForm1::*;
+    static const std::vector<Slot> groups[] = {
+        {&TForm1::Ed1},
+        {&TForm1::Ed2G, &TForm1::Ed2D},
+        {&TForm1::Ed3G, &TForm1::Ed3D, &TForm1::Ed3B},
+        {&TForm1::Ed4G, &TForm1::Ed4H, &TForm1::Ed4D},
+        {&TForm1::Ed5G, &TForm1::Ed5H, &TForm1::Ed5D, &TForm1::Ed5B},
+    };
+    std::vector<ui::Label*> group;
+    if (n >= 1 && n <= int(std::size(groups)))
+        for (Slot s : groups[n - 1])
+            group.push_back(this->*s);
+    return group;
+}
+
+std::vector<ui::Label*> TForm1::allSlots() const
+{
+    std::vector<ui::Label*> all;
+    for (int n = 1; n <= 5; ++n)
+        for (ui::Label* s : templateSlots(n))
+            all.push_back(s);
+    return all;
+}
 
 void TForm1::SlotDragOver(QObject*, QObject* Source, int, int, ui::DragState, bool& Accept)
 {
@@ -9,17 +36,17 @@ void TForm1::SlotDragOver(QObject*, QObject* Source, int, int, ui::DragState, bo
 
 void TForm1::SlotDragDrop(QObject* Sender, QObject*, int, int)
 {
-    dynamic_cast<ui::Label*>(Sender)->setCaption(SGOr->cell(PaletteCol, PaletteRow));
+    ui::senderAs<ui::Label>(Sender)->setCaption(SGOr->cell(PaletteCol, PaletteRow));
 }
 
 void TForm1::SlotTypedChord(QObject* Sender)
 {
-    dynamic_cast<ui::Label*>(Sender)->setCaption(Edit0->text());
+    ui::senderAs<ui::Label>(Sender)->setCaption(Edit0->text());
 }
 
 void TForm1::bindSlotHandlers()
 {
-    for (ui::Label* slot : {Ed1, Ed2G, Ed2D, Ed3G, Ed3D, Ed3B, Ed4G, Ed4H, Ed4D, Ed5G, Ed5H, Ed5D, Ed5B}) {
+    for (ui::Label* slot : allSlots()) {
         slot->handlers().onDragOver = ui::handler(this, &TForm1::SlotDragOver);
         slot->handlers().onDragDrop = ui::handler(this, &TForm1::SlotDragDrop);
         // Ed1 takes the typed chord on a double click, the others on a click.

@@ -2,21 +2,20 @@
 #include "app/Form1.h"
 #include "composer/Templates.h"
 #include "sheet/Geometry.h"
+#include "sheet/Header.h"
 
 void TForm1::RAZ(QObject*)
 {
-    Choi->setText(QStringLiteral("8 lignes de mesures"));
+    Choi->setText(sheet::choiceText(8));
     SheetHeight = sheet::heightForLines(8);
     ui::setControlEnabled(Ed1, false);
     Ed1->setCaption(composer::EmptySlot);
     ui::setControlEnabled(Ed6, false);
     ui::setControlEnabled(Ed7, false);
-    for (const auto& group : {std::vector<ui::Label*>{Ed2G, Ed2D}, std::vector<ui::Label*>{Ed3G, Ed3D, Ed3B},
-                              std::vector<ui::Label*>{Ed4G, Ed4H, Ed4D},
-                              std::vector<ui::Label*>{Ed5G, Ed5H, Ed5D, Ed5B}}) {
-        for (ui::Label* slot : group)
+    for (int n = 2; n <= 5; ++n) {
+        for (ui::Label* slot : templateSlots(n))
             ui::setControlEnabled(slot, false);
-        for (ui::Label* slot : group)
+        for (ui::Label* slot : templateSlots(n))
             slot->setCaption(composer::EmptySlot);
     }
     for (ui::Edit* label : {Sup, Sup2, Sup3, TL})
@@ -30,15 +29,11 @@ void chooseTemplate(TForm1& f, int n)
     f.ResetSignPositions(&f);
     ui::setControlEnabled(f.Ed6, n == 6);
     ui::setControlEnabled(f.Ed7, n == 7);
-    const std::vector<std::vector<ui::Label*>> groups = {
-        {f.Ed1}, {f.Ed2G, f.Ed2D}, {f.Ed3G, f.Ed3D, f.Ed3B}, {f.Ed4G, f.Ed4H, f.Ed4D}, {f.Ed5G, f.Ed5H, f.Ed5D, f.Ed5B}};
-    for (size_t t = 0; t < groups.size(); ++t)
-        if (int(t) + 1 == n)
-            for (ui::Label* s : groups[t])
-                ui::setControlEnabled(s, true);
-    for (size_t t = 0; t < groups.size(); ++t)
-        if (int(t) + 1 != n)
-            for (ui::Label* s : groups[t])
+    for (ui::Label* s : f.templateSlots(n))
+        ui::setControlEnabled(s, true);
+    for (int other = 1; other <= 5; ++other)
+        if (other != n)
+            for (ui::Label* s : f.templateSlots(other))
                 ui::setControlEnabled(s, false);
 }
 } // namespace

@@ -1,8 +1,8 @@
 // The movable signs and text labels.
 #include "app/Form1.h"
 #include "mover/JControl.h"
-#include "sheet/Home.h"
 #include "sheet/Signs.h"
+#include "ui/Lookup.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -10,25 +10,27 @@
 
 void TForm1::ResetSignPositions(QObject*)
 {
-    for (const sheet::Home& h : sheet::homePositions)
-        findChild<QWidget*>(QString::fromLatin1(h.item))->move(h.pos);
+    for (const sheet::Item& item : sheet::items)
+        ui::childNamed(this, item.name)->move(item.home);
 }
 
 void TForm1::CtrlMouseDown(QObject* Sender, ui::MouseButton, ui::ShiftState, int, int)
 {
-    JControl1->MoveAndResizeControl(static_cast<QWidget*>(Sender));
+    JControl1->MoveAndResizeControl(ui::senderAs<QWidget>(Sender));
 }
 
 void TForm1::CtrlMouseMove(QObject* Sender, ui::ShiftState, int, int)
 {
-    JControl1->ShowResizingZone(static_cast<QWidget*>(Sender));
+    JControl1->ShowResizingZone(ui::senderAs<QWidget>(Sender));
 }
 
 void TForm1::JControl1AfterMoveCtrl(QWidget*, QPoint&)
 {
-    for (const sheet::SmallItem& item : sheet::smallItems) {
-        QWidget* w = findChild<QWidget*>(QString::fromLatin1(item.name));
-        const sheet::DropOutcome out = sheet::dropRule(w->pos(), item.homeRow);
+    for (const sheet::Item& item : sheet::items) {
+        if (!item.small())
+            continue;
+        QWidget* w = ui::childNamed(this, item.name);
+        const sheet::DropOutcome out = sheet::dropRule(w->pos(), item.home.y());
         w->move(w->x(), out.top);
         if (out.focusPalette)
             SGOr->setFocus(Qt::OtherFocusReason);
@@ -37,14 +39,14 @@ void TForm1::JControl1AfterMoveCtrl(QWidget*, QPoint&)
 
 void TForm1::SignDblClick(QObject* Sender)
 {
-    auto* w = static_cast<QWidget*>(Sender);
-    for (const sheet::DoubleClickReturn& r : sheet::doubleClickReturns) {
+    auto* w = ui::senderAs<QWidget>(Sender);
+    for (const sheet::Item& r : sheet::items) {
         if (w->objectName() != QLatin1String(r.name))
             continue;
-        if (r.textLabel)
-            static_cast<ui::Edit*>(w)->setText(QStringLiteral("texte"));
-        if (r.homeColumn)
-            w->move(*r.homeColumn, w->y());
+        if (r.kind == sheet::ItemKind::TextLabel)
+            ui::senderAs<ui::Edit>(w)->setText(QStringLiteral("texte"));
+        if (r.returnsHome)
+            w->move(r.home.x(), w->y());
         for (int i = 0; i < r.parkings; ++i) {
             services().pointer->setPos(sheet::ParkingPoint);
             endMoveAtOnce();
@@ -79,8 +81,8 @@ void TForm1::bindSignHandlers()
     JControl1->SetMoveCursor(ui::crDrag);
     JControl1->OnAfterMoveCtrl = [this](QWidget* moved, QPoint& pos) { JControl1AfterMoveCtrl(moved, pos); };
 
-    for (const sheet::DoubleClickReturn& r : sheet::doubleClickReturns) {
-        auto* item = dynamic_cast<ui::HasHandlers*>(findChild<QWidget*>(QString::fromLatin1(r.name)));
+    for (const sheet::Item& r : sheet::items) {
+        auto* item = ui::childNamed<ui::HasHandlers>(this, r.name);
         item->handlers().onMouseDown = ui::handler(this, &TForm1::CtrlMouseDown);
         item->handlers().onMouseMove = ui::handler(this, &TForm1::CtrlMouseMove);
         item->handlers().onDblClick = ui::handler(this, &TForm1::SignDblClick);

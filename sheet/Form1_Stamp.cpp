@@ -7,14 +7,9 @@ namespace {
 composer::ComposerState composerState(const TForm1& f)
 {
     composer::ComposerState s;
-    auto captions = [](std::initializer_list<const ui::Label*> labels) {
-        QStringList l;
-        for (const ui::Label* label : labels)
-            l << label->caption();
-        return l;
-    };
-    s.slotCaptions = {captions({f.Ed1}), captions({f.Ed2G, f.Ed2D}), captions({f.Ed3G, f.Ed3D, f.Ed3B}),
-                      captions({f.Ed4G, f.Ed4D, f.Ed4H}), captions({f.Ed5G, f.Ed5D, f.Ed5B, f.Ed5H})};
+    for (int n = 1; n <= 5; ++n)
+        for (const ui::Label* slot : f.templateSlots(n))
+            s.slotCaptions[n - 1] << slot->caption();
     s.marker6Enabled = f.Ed6->isEnabled();
     s.marker7Enabled = f.Ed7->isEnabled();
     return s;

@@ -10,20 +10,24 @@ QRect stripDestination(int left)
     return QRect(left, StripTop, StripWidth - left, StripHeight);
 }
 
+QString choiceText(int lines)
+{
+    return lines == 1 ? QStringLiteral("1 ligne de mesures") : QStringLiteral("%1 lignes de mesures").arg(lines);
+}
+
+QStringList choiceItems()
+{
+    QStringList items;
+    for (int n = 1; n <= 8; ++n)
+        items << choiceText(n);
+    return items;
+}
+
 std::optional<int> heightForChoice(const QString& text)
 {
-    static const struct {
-        const char16_t* text;
-        int rows;
-    } table[] = {
-        {u"1 ligne de mesures", heightForLines(1)},  {u"2 lignes de mesures", heightForLines(2)},
-        {u"3 lignes de mesures", heightForLines(3)}, {u"4 lignes de mesures", heightForLines(4)},
-        {u"5 lignes de mesures", heightForLines(5)}, {u"6 lignes de mesures", heightForLines(6)},
-        {u"7 lignes de mesures", heightForLines(7)}, {u"8 lignes de mesures", heightForLines(8)},
-    };
-    for (const auto& row : table)
-        if (text == QStringView(row.text))
-            return row.rows;
+    for (int n = 1; n <= 8; ++n)
+        if (text == choiceText(n))
+            return heightForLines(n);
     return std::nullopt;
 }
 

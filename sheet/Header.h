@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace sheet {
@@ -23,6 +24,12 @@ inline constexpr int PrintStripLeft = 10;
 // Where the header strip lands in the sheet for a destination left edge:
 // left .. 1016, rows 6 .. 25, narrower than the strip by `left` pixels.
 QRect stripDestination(int left);
+
+// The line chooser's item for `lines` (1 to 8): "1 ligne de mesures", "2 lignes de
+// mesures", ...
+QString choiceText(int lines);
+// The chooser's eight items, 1 to 8 lines.
+QStringList choiceItems();
 
 // Rows kept for a chooser text; nothing when the text is not one of the eight
 // items exactly (letter case and spaces count).

@@ -16,41 +16,52 @@ inline constexpr int LiftedTop = 220;
 // Where the pointer is parked after a double click on an item, in screen coordinates.
 inline constexpr QPoint ParkingPoint{910, 270};
 
-struct SmallItem {
-    const char* name;
-    int homeRow;
-};
-
-// The items the drop rule applies to, in the order it visits them; bars are not
-// among them and stay where they are dropped.
-inline constexpr std::array<SmallItem, 12> smallItems = {{
-    {"Sup", 412}, {"Sup2", 412}, {"Sup3", 412}, {"TL", 412}, {"Intro", 347}, {"Fin", 347},
-    {"C1", 347}, {"S1", 347}, {"fois1", 376}, {"fois2", 376}, {"fois3", 394}, {"fois4", 394},
-}};
-
 struct DropOutcome {
     int top;             // the item's new Top
     bool focusPalette;   // the keyboard focus goes back to the palette
 };
 
-// An item at `pos` after a move: over the sheet it is lifted to the template row,
+// A small item at `pos` after a move: over the sheet it is lifted to the template row,
 // in the panel it slides back to its home row; exactly on the boundary it stays.
 DropOutcome dropRule(const QPoint& pos, int homeRow);
 
-struct DoubleClickReturn {
-    const char* name;
-    std::optional<int> homeColumn;   // none: the item stays where it is
-    bool textLabel;                  // its text goes back to "texte"
-    int parkings;                    // how many times the pointer is parked
+enum class ItemKind {
+    Bar,         // repeat bars: wherever they are dropped, they stay
+    Sign,        // small signs, lifted to the template row when dropped on the sheet
+    TextLabel,   // small text labels: lifted as signs are; a double click also gives back "texte"
 };
 
-inline constexpr std::array<DoubleClickReturn, 18> doubleClickReturns = {{
-    {"BarD", 1169, false, 1},   {"BarD2", 1103, false, 1}, {"BarD3", 1123, false, 1},
-    {"BarG", 1149, false, 1},   {"BarG2", 1052, false, 1}, {"BarG3", std::nullopt, false, 2},
-    {"Intro", 1392, false, 1},  {"Fin", 1435, false, 1},   {"fois1", 1404, false, 1},
-    {"fois2", 1456, false, 1},  {"fois3", 1404, false, 1}, {"fois4", 1456, false, 1},
-    {"C1", 1465, false, 1},     {"S1", 1493, false, 1},    {"Sup", 1197, true, 1},
-    {"Sup2", 1234, true, 1},    {"Sup3", 1267, true, 1},   {"TL", 1388, true, 1},
+// The eighteen movable items of the sign panel.
+struct Item {
+    const char* name;
+    QPoint home;           // Left, Top in the window
+    ItemKind kind;
+    bool returnsHome;      // a double click puts it back in its home column
+    int parkings;          // how many times a double click parks the pointer
+    bool small() const { return kind != ItemKind::Bar; }
+};
+
+// In the order they are put back.
+inline constexpr std::array<Item, 18> items = {{
+    {"BarD", {1169, 344}, ItemKind::Bar, true, 1},
+    {"BarD2", {1103, 344}, ItemKind::Bar, true, 1},
+    {"BarD3", {1123, 344}, ItemKind::Bar, true, 1},
+    {"BarG2", {1052, 344}, ItemKind::Bar, true, 1},
+    {"BarG", {1149, 344}, ItemKind::Bar, true, 1},
+    // This one stays where it is double-clicked, and the pointer is parked twice.
+    {"BarG3", {1072, 344}, ItemKind::Bar, false, 2},
+    {"C1", {1465, 347}, ItemKind::Sign, true, 1},
+    {"TL", {1388, 412}, ItemKind::TextLabel, true, 1},
+    {"Fin", {1435, 347}, ItemKind::Sign, true, 1},
+    {"Intro", {1392, 347}, ItemKind::Sign, true, 1},
+    {"fois1", {1404, 376}, ItemKind::Sign, true, 1},
+    {"fois2", {1456, 376}, ItemKind::Sign, true, 1},
+    {"fois3", {1404, 394}, ItemKind::Sign, true, 1},
+    {"fois4", {1456, 394}, ItemKind::Sign, true, 1},
+    {"S1", {1493, 347}, ItemKind::Sign, true, 1},
+    {"Sup", {1197, 412}, ItemKind::TextLabel, true, 1},
+    {"Sup2", {1234, 412}, ItemKind::TextLabel, true, 1},
+    {"Sup3", {1267, 412}, ItemKind::TextLabel, true, 1},
 }};
 
 } // namespace sheet

@@ -37,10 +37,6 @@ void dragTo(Fixture& f, const QPoint& from, const QPoint& to, Qt::MouseButton b 
     f.release(to, b);
 }
 
-QList<ui::Label*> allSlots(TForm1& w)
-{
-    return {w.Ed1, w.Ed2G, w.Ed2D, w.Ed3G, w.Ed3D, w.Ed3B, w.Ed4G, w.Ed4H, w.Ed4D, w.Ed5G, w.Ed5H, w.Ed5D, w.Ed5B};
-}
 } // namespace
 
 class TestComposer : public QObject {
@@ -180,7 +176,7 @@ void TestComposer::refusedDrops()
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
     QCOMPARE(f.form->Ed1->caption(), ed1);
     QCOMPARE(f.form->Edit0->text(), edit0);
-    for (ui::Label* s : allSlots(*f.form))
+    for (ui::Label* s : f.form->allSlots())
         if (s != f.form->Ed1)
             QCOMPARE(s->caption(), QStringLiteral("Accord"));
 }
@@ -256,7 +252,7 @@ void TestComposer::clicksOnDisabledSlotsChooseTheTemplate()
     // A double click on another disabled slot only chooses its template.
     f.doubleClick(centreOf(w.Ed5H));
     QVERIFY(w.Ed5H->isEnabled());
-    for (ui::Label* s : allSlots(w))
+    for (ui::Label* s : w.allSlots())
         QCOMPARE(s->caption(), QStringLiteral("Accord"));
     // A disabled marker lets the click through to its picture too.
     f.click(centreOf(w.Ed7));
@@ -326,7 +322,7 @@ void TestComposer::templateClickResetsTheComposer()
             if (auto* s = w.findChild<ui::Label*>(name); s && name.size() > 3)
                 s->setCaption(QStringLiteral("G"));
         f.click(templatePoint);
-        for (ui::Label* s : allSlots(w)) {
+        for (ui::Label* s : w.allSlots()) {
             QCOMPARE(s->caption(), QStringLiteral("Accord"));
             QCOMPARE(s->isEnabled(), enabled.contains(s->objectName()));
         }

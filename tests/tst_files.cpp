@@ -4,7 +4,7 @@
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "sheet/Home.h"
+#include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 #include "ui/Guard.h"
 
@@ -86,8 +86,8 @@ struct State {
             s.hidden << e->isHidden();
             s.places << e->pos();
         }
-        for (const sheet::Home& h : sheet::homePositions)
-            s.places << w.findChild<QWidget*>(QString::fromLatin1(h.item))->pos();
+        for (const sheet::Item& item : sheet::items)
+            s.places << w.findChild<QWidget*>(QString::fromLatin1(item.name))->pos();
         s.sheetHeight = w.SheetHeight;
         s.choice = w.Choi->text();
         s.ed1 = w.Ed1->caption();

@@ -2,7 +2,7 @@
 #include "app/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "sheet/Home.h"
+#include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 
 #include <QBuffer>
@@ -115,10 +115,11 @@ void TestHeader::lineCountTable()
 
 void TestHeader::everyChooserItemHasItsHeight()
 {
-    const QStringList items = layout::choiItems();
-    QCOMPARE(items.size(), 8);
-    for (int i = 0; i < items.size(); ++i)
-        QCOMPARE(sheet::heightForChoice(items[i]).value_or(-1), 28 + 82 * (i + 1));
+    Fixture f;
+    QCOMPARE(f.form->Choi->count(), 8);
+    QCOMPARE(f.form->Choi->itemText(0), QStringLiteral("1 ligne de mesures"));
+    for (int i = 0; i < f.form->Choi->count(); ++i)
+        QCOMPARE(sheet::heightForChoice(f.form->Choi->itemText(i)).value_or(-1), 28 + 82 * (i + 1));
 }
 
 void TestHeader::centredTitle_data()
@@ -347,8 +348,8 @@ void TestHeader::newSheetResetsEverything()
     QCOMPARE(order.indexOf(w.Edit4), order.size() - 1);
     QCOMPARE(w.childAt(750, 323), static_cast<QWidget*>(w.Edit4));
     // Signs home.
-    for (const sheet::Home& h : sheet::homePositions)
-        QCOMPARE(w.findChild<QWidget*>(QString::fromLatin1(h.item))->pos(), h.pos);
+    for (const sheet::Item& item : sheet::items)
+        QCOMPARE(w.findChild<QWidget*>(QString::fromLatin1(item.name))->pos(), item.home);
 }
 
 void TestHeader::newSheetFromOddGrille_data()

@@ -4,7 +4,7 @@
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "sheet/Home.h"
+#include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 #include "ui/Guard.h"
 

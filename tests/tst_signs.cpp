@@ -178,11 +178,9 @@ void TestSigns::doubleClickSendsHome_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("expected");   // after a double click at (300, 207)
-    for (const sheet::DoubleClickReturn& r : sheet::doubleClickReturns) {
-        QPoint expected(r.homeColumn.value_or(300), 207);
-        for (const sheet::SmallItem& s : sheet::smallItems)
-            if (QLatin1String(s.name) == QLatin1String(r.name))
-                expected.setY(s.homeRow);
+    for (const sheet::Item& r : sheet::items) {
+        // Bars stay on the row they are double-clicked at; small items go to their home row.
+        const QPoint expected(r.returnsHome ? r.home.x() : 300, r.small() ? r.home.y() : 207);
         QTest::newRow(r.name) << QString::fromLatin1(r.name) << expected;
     }
 }

@@ -27,7 +27,7 @@ QRect changedArea(const QImage& a, const QImage& b)
 }
 
 // Fills slots as a chosen template's slots are: enabled, with a chord.
-void fill(std::initializer_list<ui::Label*> labels, const QString& chord = QStringLiteral("C7"))
+void fill(const std::vector<ui::Label*>& labels, const QString& chord = QStringLiteral("C7"))
 {
     for (ui::Label* s : labels) {
         ui::setControlEnabled(s, true);
@@ -230,7 +230,7 @@ void TestStamp::stampThroughTheWindow()
 void TestStamp::stampedCellIsTheShrunkTemplate()
 {
     Fixture f;
-    fill({f.form->Ed3G, f.form->Ed3D, f.form->Ed3B}, QStringLiteral("F#m7"));
+    fill(f.form->templateSlots(3), QStringLiteral("F#m7"));
     const QImage expected = sheet::andShrink(f.form->grabClient(QRect(284, 207, 129, 83)), QSize(128, 82));
     f.doubleClick(onSheet(400, 300));   // cell (3, 3)
     const QImage cell = f.form->Vu->image().copy(QRect(384, 273, 128, 82));
@@ -241,8 +241,8 @@ void TestStamp::stampedCellIsTheShrunkTemplate()
 void TestStamp::firstCompleteTemplateWins()
 {
     Fixture f;
-    fill({f.form->Ed2G, f.form->Ed2D});
-    fill({f.form->Ed5G, f.form->Ed5H, f.form->Ed5D, f.form->Ed5B});
+    fill(f.form->templateSlots(2));
+    fill(f.form->templateSlots(5));
     ui::setControlEnabled(f.form->Ed6, true);
     const QImage t2 = sheet::andShrink(f.form->grabClient(QRect(153, 207, 129, 83)), QSize(128, 82));
     f.doubleClick(onSheet(60, 60));

@@ -53,8 +53,8 @@ void TestWindow::windowAndStartState()
 
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     QCOMPARE(w.Edit0->text(), QStringLiteral("Eb79/Bb"));
-    for (ui::Label* slot : {w.Ed1, w.Ed2G, w.Ed2D, w.Ed3G, w.Ed3D, w.Ed3B, w.Ed4G, w.Ed4H, w.Ed4D, w.Ed5G, w.Ed5H,
-                            w.Ed5D, w.Ed5B}) {
+    QCOMPARE(w.allSlots().size(), size_t(13));
+    for (ui::Label* slot : w.allSlots()) {
         QCOMPARE(slot->caption(), QStringLiteral("Accord"));
         QVERIFY(!slot->isEnabled());
     }

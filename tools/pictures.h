@@ -12,20 +12,21 @@
 #include <QStringList>
 #include <QtGui/qrgb.h>
 
+#include "sheet/Geometry.h"
+
 namespace pictures {
 
-// Size of a template picture; equal to one sheet cell with both of its grid lines.
-inline constexpr int kTemplateWidth = 129;
-inline constexpr int kTemplateHeight = 83;
-
-// Blank sheet geometry.
-inline constexpr int kSheetWidth = 1025;
-inline constexpr int kSheetHeight = 684;
-inline constexpr int kSheetTop = 27;        // first horizontal grid line
-inline constexpr int kCellWidth = 128;      // pitch of the vertical grid lines
-inline constexpr int kCellHeight = 82;      // pitch of the horizontal grid lines
-inline constexpr int kSheetColumns = 8;
-inline constexpr int kSheetLines = 8;
+// The sheet's geometry, as the program reads it: a template picture is one sheet
+// cell with both of its grid lines.
+inline constexpr int kTemplateWidth = sheet::TemplateWidth;
+inline constexpr int kTemplateHeight = sheet::TemplateHeight;
+inline constexpr int kSheetWidth = sheet::Width;
+inline constexpr int kSheetHeight = sheet::Height;
+inline constexpr int kSheetTop = sheet::HeaderRows;     // first horizontal grid line
+inline constexpr int kCellWidth = sheet::CellWidth;     // pitch of the vertical grid lines
+inline constexpr int kCellHeight = sheet::CellHeight;   // pitch of the horizontal grid lines
+inline constexpr int kSheetColumns = sheet::Columns;
+inline constexpr int kSheetLines = sheet::Lines;
 
 // The standard 16-colour palette: black, dark red, dark green, olive, navy,
 // purple, teal, grey, silver, red, lime, yellow, blue, magenta, aqua, white.

@@ -1,4 +1,5 @@
 #include "tests/support/Scripted.h"
+#include "sheet/Geometry.h"
 #include "ui/Drag.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
@@ -170,11 +171,11 @@ QImage gridPicture(int width, int rows)
 {
     QImage img(width, rows, QImage::Format_RGB32);
     img.fill(Qt::white);
-    for (int y = 27; y < rows; y += 82)
+    for (int y = sheet::HeaderRows; y < rows; y += sheet::CellHeight)
         for (int x = 0; x < width; ++x)
             img.setPixel(x, y, 0xFF000000);
-    for (int x = 0; x < width; x += 128)
-        for (int y = 27; y < rows; ++y)
+    for (int x = 0; x < width; x += sheet::CellWidth)
+        for (int y = sheet::HeaderRows; y < rows; ++y)
             img.setPixel(x, y, 0xFF000000);
     for (int y = 40; y < std::min(rows, 60); ++y)
         for (int x = 20; x < std::min(width, 60); ++x)
