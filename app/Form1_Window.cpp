@@ -78,9 +78,9 @@ void TForm1::buildControls()
         case Kind::Label: {
             auto* l = new ui::Label(parent);
             l->setGeometry(s.x, s.y, s.w, s.h);
-            l->setWordWrap(s.flags & layout::WordWrap);
-            l->setAutoSize(!(s.flags & layout::Fixed));
-            l->setCentered(s.flags & layout::Centered);
+            l->setWordWrap(s.flags.testFlag(layout::Flag::WordWrap));
+            l->setAutoSize(!(s.flags.testFlag(layout::Flag::Fixed)));
+            l->setCentered(s.flags.testFlag(layout::Flag::Centered));
             l->setFontSpec(s.font);
             l->setTextColor(QColor(s.color));
             l->setCaption(s.text);
@@ -90,9 +90,9 @@ void TForm1::buildControls()
         case Kind::Picture: {
             auto* p = new ui::Picture(parent);
             p->setGeometry(s.x, s.y, s.w, s.h);
-            p->setCentered(s.flags & layout::Centered);
+            p->setCentered(s.flags.testFlag(layout::Flag::Centered));
             // Signs keep the control's size; the picture is centred or at the top left.
-            p->setAutoSize(!(s.flags & layout::Centered));
+            p->setAutoSize(!(s.flags.testFlag(layout::Flag::Centered)));
             p->setImage(picture(QString::fromLatin1(s.name)));
             w = p;
             break;
@@ -120,8 +120,8 @@ void TForm1::buildControls()
             e->setGeometry(s.x, s.y, s.w, s.h);
             e->setFontSpec(s.font);
             e->setColors(QColor(s.color), QColor(s.back));
-            e->setAlignment(s.flags & layout::Centered     ? Qt::AlignCenter
-                            : s.flags & layout::AlignRight ? (Qt::AlignRight | Qt::AlignVCenter)
+            e->setAlignment(s.flags.testFlag(layout::Flag::Centered)     ? Qt::AlignCenter
+                            : s.flags.testFlag(layout::Flag::AlignRight) ? (Qt::AlignRight | Qt::AlignVCenter)
                                                            : (Qt::AlignLeft | Qt::AlignVCenter));
             e->setTypingLimit(s.limit);
             e->setText(s.text);

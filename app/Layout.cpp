@@ -55,27 +55,28 @@ const QRgb darkGreen = rgb(0, 100, 0);
 
 std::vector<ControlSpec> build()
 {
+    using enum Flag;
     const Kind L = Kind::Label, P = Kind::Picture;
     std::vector<ControlSpec> c;
-    auto label = [&](const char* n, int x, int y, int w, int h, QString t, FontSpec f, QRgb col, unsigned fl = 0) {
+    auto label = [&](const char* n, int x, int y, int w, int h, QString t, FontSpec f, QRgb col, Flags fl = {}) {
         c.push_back({n, L, nullptr, x, y, w, h, std::move(t), f, col, 0, fl, 0});
     };
     auto slot = [&](const char* n, int x, int y, bool big) {
         label(n, x, y, big ? 68 : 52, big ? 23 : 20, QStringLiteral("Accord"), big ? slotBig : slotSmall, clWindowText,
               Fixed | Centered);
     };
-    auto picture = [&](const char* n, int x, int y, int w, int h, unsigned fl = 0) {
+    auto picture = [&](const char* n, int x, int y, int w, int h, Flags fl = {}) {
         c.push_back({n, P, nullptr, x, y, w, h, {}, {}, 0, 0, fl, 0});
     };
     auto button = [&](const char* n, int x, int y, int w, int h, const char* t, QRgb col) {
-        c.push_back({n, Kind::SpeedButton, "PanelMenu", x, y, w, h, u8(t), tahoma12b, col, 0, 0, 0});
+        c.push_back({n, Kind::SpeedButton, "PanelMenu", x, y, w, h, u8(t), tahoma12b, col, 0, {}, 0});
     };
     auto edit = [&](const char* n, int x, int y, int w, int h, const char* t, FontSpec f, QRgb col, QRgb back,
-                    unsigned fl, int limit) { c.push_back({n, Kind::Edit, nullptr, x, y, w, h, u8(t), f, col, back, fl, limit}); };
+                    Flags fl, int limit) { c.push_back({n, Kind::Edit, nullptr, x, y, w, h, u8(t), f, col, back, fl, limit}); };
 
     // Graphic controls, in creation order.
-    c.push_back({"Shape2", Kind::Shape, nullptr, 1035, 306, 489, 131, {}, {}, clAqua, clNavy, 0, 2});
-    c.push_back({"Shape1", Kind::Shape, nullptr, 9, 186, 1513, 116, {}, {}, clMoneyGreen, clMoneyGreen, 0, 2});
+    c.push_back({"Shape2", Kind::Shape, nullptr, 1035, 306, 489, 131, {}, {}, clAqua, clNavy, {}, 2});
+    c.push_back({"Shape1", Kind::Shape, nullptr, 9, 186, 1513, 116, {}, {}, clMoneyGreen, clMoneyGreen, {}, 2});
     picture("Img1", 22, 207, 129, 83);
     picture("Vu", 6, 307, 1025, 684);
     picture("Img5", 546, 207, 129, 83);
@@ -145,32 +146,32 @@ std::vector<ControlSpec> build()
 
     // Controls that are windows of their own, in creation order.
     c.push_back({"SGOr", Kind::Grid, nullptr, 8, 34, 1513, 145, {}, FontSpec{"Arial Rounded MT Bold", 13, false},
-                 clWindowText, rgb(244, 244, 251), 0, 0});
-    c.push_back({"Panel1", Kind::Panel, nullptr, 762, 36, 4, 143, {}, {}, rgb(64, 0, 64), 0, 0, 0});
-    edit("Edit2", 10, 313, 127, 20, "MesureTempo", FontSpec{"Lucida Console", 16, true}, clRed, clWhite, 0, 11);
+                 clWindowText, rgb(244, 244, 251), {}, 0});
+    c.push_back({"Panel1", Kind::Panel, nullptr, 762, 36, 4, 143, {}, {}, rgb(64, 0, 64), 0, {}, 0});
+    edit("Edit2", 10, 313, 127, 20, "MesureTempo", FontSpec{"Lucida Console", 16, true}, clRed, clWhite, {}, 11);
     edit("Edit3", 136, 313, 641, 20, "Titre de la chanson...", FontSpec{"Lucida Console", 19, true}, clNavy, clWhite,
          Centered, 58);
     edit("Edit4", 722, 313, 302, 20, "Auteur du Titre", FontSpec{"Lucida Console", 16, true}, rgb(0, 111, 0),
          clWhite, AlignRight, 26);
-    edit("Edit0", 964, 252, 70, 25, "Eb79/Bb", FontSpec{"Arial Narrow", 16, true}, clWindowText, clLime, 0, 7);
+    edit("Edit0", 964, 252, 70, 25, "Eb79/Bb", FontSpec{"Arial Narrow", 16, true}, clWindowText, clLime, {}, 7);
     c.push_back({"PanelMenu", Kind::Panel, nullptr, menuMargin, menuMargin, clientWidth - 2 * menuMargin, 28, {}, {},
-                 clBlack, 0, 0, 0});
+                 clBlack, 0, {}, 0});
     button("Aid2", 1451, 0, 61, 28, "Aide", rgb(0, 221, 0));
     button("Impri", 1129, 0, 123, 28, "3- Imprimer", clLime);
     button("Nouv", 6, 0, 121, 28, "Nouvelle grille", clBtnFace);
     button("SpeedButton1", 133, 0, 188, 28, "Charger 1 Grille Existante", rgb(226, 226, 226));
     button("Sav", 976, 0, 155, 28, "4- Sauver une grille", clWhite);
     c.push_back({"Label23", L, "PanelMenu", 557, 6, 251, 14, u8("Choisir 1 à 8 lignes à sauver ou imprimer:"),
-                 tahoma12b, rgb(255, 128, 128), 0, 0, 0});
+                 tahoma12b, rgb(255, 128, 128), 0, {}, 0});
     button("BMTA", 330, -1, 211, 28, "Changer Mesure,Titre, Auteur", clBtnFace);
     c.push_back({"Choi", Kind::Combo, "PanelMenu", 814, 3, 149, 22, sheet::choiceText(8), tahoma12b, clRed,
-                 clWhite, 0, 0});
-    c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, 0, 0});
+                 clWhite, {}, 0});
+    c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, {}, 0});
     const FontSpec labelFont = narrow13b;
-    edit("Sup", 1197, 412, 34, 15, "texte", labelFont, clWindowText, clWhite, 0, 6);
-    edit("Sup2", 1234, 412, 31, 15, "texte", labelFont, clWindowText, clWhite, 0, 6);
-    edit("Sup3", 1267, 412, 32, 15, "texte", labelFont, clWindowText, clWhite, 0, 6);
-    edit("TL", 1388, 412, 123, 15, "texte", labelFont, clNavy, clWhite, 0, 20);
+    edit("Sup", 1197, 412, 34, 15, "texte", labelFont, clWindowText, clWhite, {}, 6);
+    edit("Sup2", 1234, 412, 31, 15, "texte", labelFont, clWindowText, clWhite, {}, 6);
+    edit("Sup3", 1267, 412, 32, 15, "texte", labelFont, clWindowText, clWhite, {}, 6);
+    edit("TL", 1388, 412, 123, 15, "texte", labelFont, clNavy, clWhite, {}, 20);
     return c;
 }
 

@@ -3,6 +3,7 @@
 // colours, in creation order (which is also the stacking order).
 #include "ui/Fonts.h"
 
+#include <QFlags>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -12,12 +13,13 @@ namespace layout {
 
 enum class Kind { Label, Picture, Shape, SpeedButton, Edit, Combo, List, Grid, Panel };
 
-enum Flag : unsigned {
+enum class Flag : unsigned {
     Fixed = 1u << 0,       // labels: keep the given size instead of fitting the text
     Centered = 1u << 1,    // labels: centred text; edits: centred; pictures: centred image
     WordWrap = 1u << 2,
     AlignRight = 1u << 3,  // edits
 };
+Q_DECLARE_FLAGS(Flags, Flag)
 
 struct ControlSpec {
     const char* name;
@@ -28,7 +30,7 @@ struct ControlSpec {
     ui::FontSpec font;
     QRgb color;            // text colour, or fill colour of shapes and panels
     QRgb back;             // background of edits and lists, border of shapes
-    unsigned flags = 0;
+    Flags flags = {};
     int limit = 0;         // edits: the most characters that can be typed
 };
 
@@ -57,3 +59,5 @@ inline constexpr int clientHeight = 995;
 inline constexpr int menuMargin = 3;
 
 } // namespace layout
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(layout::Flags)

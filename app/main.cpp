@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
         const QRect screen = form.screen()->availableGeometry();
         form.move(screen.center() - form.rect().center());
         form.show();
-        app.exec();
+        code = app.exec();
     });
     return code;
 }
