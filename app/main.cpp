@@ -1,10 +1,10 @@
 #include "app/Form1.h"
 #include "ui/Guard.h"
+#include "ui/ScrollHost.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -21,10 +21,9 @@ int main(int argc, char* argv[])
     ui::setErrorSink([&](const QString& text) { desktop.services().dialogs->showError(text); });
     int code = 0;
     ui::guarded([&] {
-        TForm1 form(desktop.services());
-        const QRect screen = form.screen()->availableGeometry();
-        form.move(screen.center() - form.rect().center());
-        form.show();
+        // The window holds the form and scrolls it where the screen is too small.
+        ui::ScrollHost window(new TForm1(desktop.services()));
+        window.showFitted(window.screen());
         code = app.exec();
     });
     return code;

@@ -59,9 +59,10 @@ void TForm1::SignDblClick(QObject* Sender)
 // a move while the user's button is still down. That move must end at once, where
 // the item now stands: a release is queued to this window, so the move sees the
 // button up as soon as it dispatches. Nothing goes to the system's input stream.
+// The window is the top-level one, which holds this form when it scrolls it.
 void TForm1::endMoveAtOnce()
 {
-    QWindow* window = windowHandle();
+    QWindow* window = this->window()->windowHandle();
     if (!window)
         return;
     const QPointF global = services().pointer->pos();

@@ -3,6 +3,7 @@
 #include "ui/Drag.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
+#include "ui/ScrollHost.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -85,16 +86,36 @@ Fixture::Fixture()
         qWarning("the test window was not exposed");
 }
 
+Fixture::Fixture(QScreen* screen)
+{
+    ui::setErrorSink([this](const QString& text) { dialogs.showError(text); });
+    ui::InputState::instance().reset();
+    held = {};
+    form = std::make_unique<TForm1>(services());
+    host = std::make_unique<ui::ScrollHost>(form.get());
+    host->showFitted(screen);
+    if (!QTest::qWaitForWindowExposed(host.get()))
+        qWarning("the test window was not exposed");
+}
+
 Fixture::~Fixture()
 {
     ui::DragController::instance().cancel();
+    if (host)
+        host->takeWidget();
     form.reset();
+    host.reset();
     ui::setErrorSink(nullptr);
 }
 
 QWindow* Fixture::window() const
 {
-    return form->windowHandle();
+    return form->window()->windowHandle();
+}
+
+QPoint Fixture::onWindow(const QPoint& formPoint) const
+{
+    return form->mapTo(form->window(), formPoint);
 }
 
 

@@ -8,6 +8,11 @@
 #include <deque>
 #include <memory>
 
+class QScreen;
+namespace ui {
+class ScrollHost;
+}
+
 namespace testing {
 
 class ScriptedDialogs : public ui::Dialogs {
@@ -64,11 +69,17 @@ struct Fixture {
     ScriptedBrowser browser;
     ScriptedPointer pointer;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<ui::ScrollHost> host;   // only when hosted
 
     Fixture();
+    // The form inside the window the program opens, fitted to `screen`.
+    explicit Fixture(QScreen* screen);
     ~Fixture();
     ui::Services services() { return {&dialogs, &printer, &browser, &pointer}; }
     QWindow* window() const;
+    // A point of the form as a point of the window's client area: the same point
+    // unless the form is hosted, where it depends on the scrolling.
+    QPoint onWindow(const QPoint& formPoint) const;
 
     // Mouse input at points of the window's client area, sent through the window
     // system layer as real input is. All input of a test goes through these, with
