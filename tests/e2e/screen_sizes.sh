@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The real binary on X screens of several sizes, driven by xdotool: the window must
+# open wholly on screen, scroll where the screen is smaller than its 1530 x 995
+# client area, and still be usable: chords dragged into a template, a sign carried
+# from the panel onto the template past the view's edge (the view follows), the
+# measure stamped into sheet line 1 with the view at the top and into line 8 with
+# the view at the bottom, a sign sent home by its double click, the sheet saved
+# through the real dialog. The saved picture must hold two equal stamped cells.
+# Usage: screen_sizes.sh <path-to-harmobloc> [WxH ...]   (run from the folder holding Grille.bmp)
+# With HARMOBLOC_SCREENSHOTS set to a folder, screenshots of each screen go there.
+set -uo pipefail
+app=$(readlink -f "$1")
+shift
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1366x768 1280x720 1600x1200)
+for tool in Xvfb xdotool convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed, no real X server test"
+        exit 77
+    fi
+done
+
+CW=1530; CH=995   # the client area the layout is drawn for
+BAR=14            # the scroll bars' thickness in the default style
+work=$(mktemp -d)
+xvfb=""; prog=""
+cleanup() { [ -n "$prog" ] && kill "$prog" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; wait 2>/dev/null; }
+trap 'cleanup; rm -rf "$work"' EXIT
+fails=0
+fail() { echo "FAIL ($size): $*"; fails=1; }
+shot() { [ -n "${HARMOBLOC_SCREENSHOTS:-}" ] && import -window root "$HARMOBLOC_SCREENSHOTS/x-$size-$1.png"; }
+
+# Points are given in the form's coordinates; sx, sy is how far the view is scrolled.
+at() {
+    local x=$(($1 - sx)) y=$(($2 - sy))
+    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ "$x" -ge "$VW" ] || [ "$y" -ge "$VH" ]; then
+        fail "form point $1,$2 is not in view (scrolled by $sx,$sy)"
+    fi
+    xdotool mousemove $((OX + x)) $((OY + y))
+}
+click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+stamp() { at "$1" "$2"; xdotool click --repeat 2 --delay 60 1; sleep 0.4; }
+drag() {   # from x y to x y, with the button held and several moves on the way
+    at "$1" "$2"; xdotool mousedown 1; sleep 0.1
+    for i in 1 2 3 4 5 6 7 8; do
+        at $(( $1 + ($3 - $1) * i / 8 )) $(( $2 + ($4 - $2) * i / 8 )); sleep 0.05
+    done
+    sleep 0.1; xdotool mouseup 1; sleep 0.3
+}
+# The wheel, over the sheet in any state of the view: up/down, then left/right.
+wheel() { xdotool mousemove $((OX + 300)) $((OY + VH - 60)); xdotool click --repeat 40 --delay 5 "$1"; sleep 0.3; }
+top() { wheel 4; sy=0; }
+bottom() { wheel 5; sy=$MAXY; }
+left() { wheel 6; sx=0; }
+right() { wheel 7; sx=$MAXX; }
+cell() { echo $(( 8 + 63 * $1 + 30 )) $(( 34 + 16 * $2 + 7 )); }
+
+session() {
+    local sw=${size%x*} sh=${size#*x}
+    display=:$(( 90 + RANDOM % 100 ))
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    export DISPLAY=$display
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    if ! xdotool getmouselocation >/dev/null 2>&1; then
+        echo "SKIPPED: no X server could be started"
+        exit 77
+    fi
+    env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$app" >"$work/app.log" 2>&1 &
+    prog=$!
+    local win=""
+    for _ in $(seq 100); do
+        win=$(xdotool search --onlyvisible --name '^HARMOBLOC$' 2>/dev/null | head -1)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || { fail "the window did not open"; cat "$work/app.log"; return; }
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    OX=$X; OY=$Y
+    echo "$size: window at $X,$Y, client $WIDTH x $HEIGHT"
+    # Wholly on screen; the layout's own size, centred, where it fits.
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$sw" ] && [ $((Y + HEIGHT)) -le "$sh" ] \
+        || fail "the window is not wholly on the screen"
+    if [ "$sw" -ge "$CW" ] && [ "$sh" -ge "$CH" ]; then
+        [ "$WIDTH" = "$CW" ] && [ "$HEIGHT" = "$CH" ] || fail "client is $WIDTH x $HEIGHT"
+        [ "$X" = $(( (sw - CW) / 2 )) ] && [ "$Y" = $(( (sh - CH) / 2 )) ] || fail "not centred"
+    fi
+    local hbar=0 vbar=0
+    if [ "$WIDTH" -lt "$CW" ] || { [ "$HEIGHT" -lt "$CH" ] && [ "$WIDTH" -lt $((CW + BAR)) ]; }; then hbar=1; fi
+    if [ "$HEIGHT" -lt "$CH" ] || { [ "$WIDTH" -lt "$CW" ] && [ "$HEIGHT" -lt $((CH + BAR)) ]; }; then vbar=1; fi
+    VW=$((WIDTH - vbar * BAR)); VH=$((HEIGHT - hbar * BAR))
+    MAXX=$(( CW > VW ? CW - VW : 0 )); MAXY=$(( CH > VH ? CH - VH : 0 ))
+    sx=0; sy=0
+    shot start
+
+    click 287 285                           # template 3
+    drag $(cell 3 0) 323 233                # "C"  -> Ed3G
+    drag $(cell 19 3) 382 248               # "E11" -> Ed3D
+    click 348 275                           # the typed "Eb79/Bb" -> Ed3B
+    drag $((1149 + 3)) $((344 + 40)) $((284 + 3)) $((207 + 40))    # the left bar onto the template's left edge
+
+    # "1e fois" from the panel, with the view scrolled to the panel: carried to the
+    # view's left edge, held there while the view follows, then onto the template.
+    right
+    at $((1404 + 5)) $((376 + 5)); xdotool mousedown 1; sleep 0.1
+    for i in 1 2 3 4; do xdotool mousemove $((OX + 3 + (1404 + 5 - sx - 3) * (4 - i) / 4)) $((OY + 200)); sleep 0.05; done
+    sleep 2
+    sx=0
+    at $((368 + 5)) $((210 + 5)); sleep 0.1; at $((368 + 5)) $((210 + 5)); sleep 0.2
+    xdotool mouseup 1; sleep 0.3
+    shot carried
+
+    stamp $((6 + 256 + 60)) $((307 + 60))             # line 1, view at the top
+    bottom
+    stamp $((6 + 256 + 60)) $((307 + 27 + 7 * 82 + 40))    # line 8, view at the bottom
+    shot stamped
+    top
+
+    # Its double click sends the sign home and parks the pointer at 910, 270.
+    stamp $((368 + 10)) $((210 + 6))
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" = 910 ] && [ "$Y" = 270 ] || fail "pointer parked at $X,$Y"
+    shot home
+
+    local out="$work/grille-$size.bmp"
+    click 1050 16                           # "4- Sauver une grille"
+    sleep 0.5; xdotool key Return           # "Oui"
+    sleep 1.0
+    xdotool type --delay 20 "$out"; sleep 0.2; xdotool key Return
+    for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+    sleep 0.5; xdotool key Return           # the confirmation box
+    cleanup; prog=""; xvfb=""
+    [ -s "$out" ] || { fail "nothing was saved"; return; }
+
+    local dims
+    dims=$(convert "$out" -format '%wx%h' info:)
+    [ "$dims" = "1025x684" ] || { fail "saved picture is $dims"; return; }
+    convert "$out" -crop 128x82+256+27 +repage "$work/line1.png"
+    convert "$out" -crop 128x82+256+601 +repage "$work/line8.png"
+    local differ dark
+    differ=$(compare -metric AE "$work/line1.png" "$work/line8.png" null: 2>&1)
+    [ "$differ" = 0 ] || fail "the cells of lines 1 and 8 differ in $differ pixels"
+    dark=$(convert "$work/line8.png" -colorspace gray -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:)
+    [ "$dark" -ge 500 ] && [ "$dark" -le 6000 ] || fail "line 8 holds $dark dark pixels"
+    # The left bar's dots (columns 7 to 10 of the cell, rows 22 to 25) and the
+    # sign's text at the top right, where the template alone is white.
+    dark=$(convert "$work/line8.png" -crop 4x4+7+22 +repage -colorspace gray -threshold 50% -negate \
+        -format '%[fx:round(mean*w*h)]' info:)
+    [ "$dark" -ge 8 ] || fail "the bar's dots are missing ($dark)"
+    dark=$(convert "$work/line8.png" -crop 40x12+84+3 +repage -colorspace gray -threshold 50% -negate \
+        -format '%[fx:round(mean*w*h)]' info:)
+    [ "$dark" -ge 15 ] || fail "the carried sign is missing ($dark)"
+    echo "ok: $size (line 8 has $dark sign pixels and equals line 1)"
+}
+
+for size in "${sizes[@]}"; do
+    session
+done
+exit $fails
