@@ -36,9 +36,8 @@ QString printedMessage()
 QImage exportPicture(const QImage& sheetImage, int rows)
 {
     const QSize full(sheet::Width, sheet::Height);
-    if (sheetImage.size() == full && sheetImage.format() == QImage::Format_RGB32 && rows <= sheet::Height)
-        // The usual case: the top rows as they are, read in place.
-        return QImage(sheetImage.constBits(), sheet::Width, rows, sheetImage.bytesPerLine(), QImage::Format_RGB32);
+    // A picture of its own, at the program's resolution whatever the sheet was read
+    // with, so that saved files do not depend on where the sheet came from.
     QImage picture(sheet::Width, rows, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QImage drawn = sheetImage.convertToFormat(QImage::Format_RGB32);

@@ -21,8 +21,6 @@ QString printedMessage();
 
 // The picture saved or printed: 1025 x `rows`, the sheet drawn into 1025 x 684
 // (pixel for pixel when it has that size, scaled to it otherwise) and cut at `rows`.
-// For a sheet of that size the result reads the sheet's own pixels without a copy,
-// so it must not outlive the operation or see the sheet change.
 QImage exportPicture(const QImage& sheet, int rows);
 
 // `value` times `factor`, truncated toward zero, with the product taken exactly

@@ -1,7 +1,7 @@
 #include "files/Pictures.h"
-#include "files/Bmp.h"
 #include "ui/Guard.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,20 +9,193 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QtEndian>
+
+#include <optional>
+#include <sys/resource.h>
 
 namespace files {
 
 namespace {
 
-quint32 u32(const QByteArray& b, int at)
+constexpr int FileHeaderSize = 14;
+constexpr quint32 PlainRows = 0, RunLength8 = 1, RunLength4 = 2, BitMasks = 3;
+
+quint32 u32(const QByteArray& b, qsizetype at)
 {
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
-quint16 u16(const QByteArray& b, int at)
+quint16 u16(const QByteArray& b, qsizetype at)
 {
     return qFromLittleEndian<quint16>(b.constData() + at);
+}
+
+// What a BMP file's headers announce, widened to 64 bits so that no arithmetic on
+// them can overflow.
+struct BmpHeader {
+    qint64 dataOffset = 0, infoSize = 0, width = 0, height = 0, dataSize = 0, colours = 0;
+    int planes = 0, bits = 0;
+    quint32 compression = PlainRows;
+    bool topDown = false;
+    bool runLength() const { return compression == RunLength8 || compression == RunLength4; }
+};
+
+bool knownInfoSize(qint64 size)
+{
+    // The old OS/2 header, Windows' headers with their later additions.
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
+}
+
+// The headers, when `head` holds enough of them; size and field checks are left
+// to the caller.
+std::optional<BmpHeader> parseHeader(const QByteArray& head)
+{
+    if (head.size() < FileHeaderSize + 4)
+        return std::nullopt;
+    BmpHeader h;
+    h.dataOffset = u32(head, 10);
+    h.infoSize = u32(head, 14);
+    if (h.infoSize == 12) {
+        if (head.size() < FileHeaderSize + 12)
+            return std::nullopt;
+        h.width = u16(head, 18);
+        h.height = u16(head, 20);
+        h.planes = u16(head, 22);
+        h.bits = u16(head, 24);
+        return h;
+    }
+    if (head.size() < FileHeaderSize + 36)
+        return std::nullopt;
+    h.width = qint32(u32(head, 18));
+    h.height = qint32(u32(head, 22));
+    h.topDown = h.height < 0;
+    h.height = std::abs(h.height);   // a negative height marks rows stored top-down
+    h.planes = u16(head, 26);
+    h.bits = u16(head, 28);
+    h.compression = u32(head, 30);
+    h.dataSize = u32(head, 34);
+    h.colours = u32(head, 46);
+    return h;
+}
+
+qint64 byteLimit()
+{
+    return qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+}
+
+QString tooLarge(qint64 width, qint64 height)
+{
+    const QString size = QStringLiteral("%1 x %2 pixels").arg(width).arg(height);
+    if (QImageReader::allocationLimit() <= 0)
+        return QStringLiteral("l'image est trop grande (%1)").arg(size);
+    return QStringLiteral("l'image est trop grande (%1, au-delà de %2 Mo)")
+        .arg(size)
+        .arg(QImageReader::allocationLimit());
+}
+
+bool beyondLimit(qint64 width, qint64 height)
+{
+    // Both sides are below 2^31, so their product fits.
+    const qint64 limit = byteLimit();
+    return limit > 0 && width * height > limit / 4;
+}
+
+QString compressionDefect(const BmpHeader& h)
+{
+    switch (h.compression) {
+    case PlainRows:
+        return QString();
+    case RunLength8:
+    case RunLength4:
+        if (h.bits != (h.compression == RunLength8 ? 8 : 4))
+            break;
+        if (h.topDown)
+            return QStringLiteral("le fichier BMP est endommagé : ses lignes compressées sont rangées de haut en bas");
+        return QString();
+    case BitMasks:
+        if (h.bits != 16 && h.bits != 32)
+            break;
+        return QString();
+    default:
+        return QStringLiteral("la compression n° %1 du fichier BMP n'est pas prise en charge").arg(h.compression);
+    }
+    return QStringLiteral("le fichier BMP est endommagé : sa compression ne convient pas à %1 bits par pixel")
+        .arg(h.bits);
+}
+
+// The pixels of a run-length coded BMP, decoded into a white picture so that rows
+// and pixels the coding skips are white. Qt's reader leaves them as whatever the
+// memory held, and takes a coding that stops short for a whole picture: nothing
+// when the coding stops before its end mark and before its last row.
+std::optional<QImage> decodeRunLength(const QByteArray& file, const BmpHeader& h)
+{
+    QRgb palette[256];
+    std::fill(std::begin(palette), std::end(palette), qRgb(0, 0, 0));   // as Qt shows missing entries
+    const qint64 paletteAt = FileHeaderSize + h.infoSize;
+    const qint64 colours = std::min<qint64>(h.colours ? h.colours : qint64(1) << h.bits, 256);
+    if (paletteAt + 4 * colours > file.size())
+        return std::nullopt;
+    for (qint64 i = 0; i < colours; ++i) {
+        const auto* c = reinterpret_cast<const uchar*>(file.constData() + paletteAt + 4 * i);
+        palette[i] = qRgb(c[2], c[1], c[0]);
+    }
+
+    QImage picture(int(h.width), int(h.height), QImage::Format_RGB32);
+    if (picture.isNull())
+        return std::nullopt;
+    picture.fill(Qt::white);
+    const auto* s = reinterpret_cast<const uchar*>(file.constData());
+    const qint64 end = file.size();
+    qint64 at = h.dataOffset;
+    qint64 x = 0, y = 0;   // y counts rows from the bottom
+    const bool four = h.compression == RunLength4;
+    // Pixel i of a run or of literal bytes: a byte each, or two a byte in 4 bits.
+    const auto index = [four](const uchar* bytes, qint64 i) {
+        return four ? (i % 2 ? bytes[i / 2] & 0x0F : bytes[i / 2] >> 4) : bytes[i];
+    };
+    const auto put = [&](qint64 count, auto colourOf) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(int(h.height - 1 - y)));
+        for (qint64 i = 0; i < count && x + i < h.width; ++i)   // a run past the row's end is cut
+            row[x + i] = palette[colourOf(i)];
+        x += count;
+    };
+    while (y < h.height) {
+        if (end - at < 2)
+            return std::nullopt;
+        const uchar count = s[at], value = s[at + 1];
+        at += 2;
+        if (count > 0) {   // a run of one colour, or of two alternating in 4 bits
+            put(count, [&](qint64 i) { return four ? (i % 2 ? value & 0x0F : value >> 4) : value; });
+            continue;
+        }
+        switch (value) {
+        case 0:   // end of the row
+            x = 0;
+            ++y;
+            break;
+        case 1:   // end of the picture
+            return picture;
+        case 2:   // a jump right and up
+            if (end - at < 2)
+                return std::nullopt;
+            x += s[at];
+            y += s[at + 1];
+            at += 2;
+            break;
+        default: {   // literal pixels, padded to a 16-bit word
+            const qint64 bytes = four ? (value + 1) / 2 : value;
+            if (end - at < bytes)
+                return std::nullopt;
+            const uchar* literal = s + at;
+            put(value, [&](qint64 i) { return index(literal, i); });
+            at += std::min(end - at, bytes + bytes % 2);
+            break;
+        }
+        }
+    }
+    return picture;
 }
 
 QString shownPath(const QString& path)
@@ -53,28 +226,38 @@ QString readerReason(QImageReader::ImageReaderError error)
     return QStringLiteral("l'image n'a pas pu être lue");
 }
 
-// Qt's own error strings are English and often say no more than "Unknown error":
-// the reason is told in French from what can be seen of the file and its folder.
-QString writeReason(const QFileDevice& file, const QString& path)
+// Whether `bytes` more can be written in `folder` by this process: the disk's free
+// room and the largest file the process may write.
+bool roomFor(const QString& folder, qint64 bytes)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < bytes)
+        return false;
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || rlim_t(bytes) <= limit.rlim_cur;
+}
+
+// Qt's error codes do not tell the reasons apart (a protected file and a full disk
+// both come back as a write error) and its texts are English: the reason is told in
+// French from what can be seen of the file, its folder and its disk.
+QString writeReason(const QFileDevice& file, const QString& path, qint64 bytes)
 {
     const QFileInfo info(path);
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        if (info.exists() && !info.isWritable())
-            return QStringLiteral("le fichier existant est protégé en écriture");
-        if (!QFileInfo(info.absolutePath()).isWritable())
-            return QStringLiteral("le dossier est protégé en écriture");
-        return QStringLiteral("le fichier ne peut pas être créé dans ce dossier");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResizeError:
-        return QStringLiteral("l'écriture des données a échoué, le disque est peut-être plein");
-    case QFileDevice::RenameError:
-    case QFileDevice::CopyError:
+    const QString folder = info.absolutePath();
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return QStringLiteral("le dossier « %1 » n'existe pas").arg(QDir::toNativeSeparators(folder));
+    // The new file is written beside the old one and then takes its name, so the
+    // folder must take new files even when the file itself may be written.
+    if (!folderInfo.isWritable())
+        return QStringLiteral("le dossier « %1 » est protégé en écriture").arg(QDir::toNativeSeparators(folder));
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("le fichier existant est protégé en écriture");
+    if (file.error() == QFileDevice::ResourceError || !roomFor(folder, bytes))
+        return QStringLiteral("le disque n'a plus de place pour ce fichier");
+    if (info.exists() && (file.error() == QFileDevice::RenameError || file.error() == QFileDevice::CopyError))
         return QStringLiteral("le fichier existant n'a pas pu être remplacé");
-    default:
-        return QStringLiteral("l'écriture a échoué");
-    }
+    return QStringLiteral("le fichier n'a pas pu être écrit");
 }
 
 QImage asSheetBitmap(const QImage& picture)
@@ -92,44 +275,45 @@ QImage asSheetBitmap(const QImage& picture)
 
 QString bmpDefect(const QByteArray& head, qint64 fileSize)
 {
-    if (head.size() < 18 || fileSize < 18)
-        return QStringLiteral("le fichier BMP est tronqué : son en-tête est incomplet");
-    const quint32 dataOffset = u32(head, 10);
-    const quint32 infoSize = u32(head, 14);
-    qint64 width = 0, height = 0;
-    quint32 bits = 0, compression = 0, dataSize = 0;
-    if (infoSize == 12) {   // the old OS/2 header
-        if (head.size() < 26)
-            return QStringLiteral("le fichier BMP est tronqué : son en-tête est incomplet");
-        width = u16(head, 18);
-        height = u16(head, 20);
-        bits = u16(head, 24);
-    } else if (infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 || infoSize == 108
-               || infoSize == 124) {
-        if (head.size() < 38)
-            return QStringLiteral("le fichier BMP est tronqué : son en-tête est incomplet");
-        width = static_cast<qint32>(u32(head, 18));
-        height = static_cast<qint32>(u32(head, 22));
-        bits = u16(head, 28);
-        compression = u32(head, 30);
-        dataSize = u32(head, 34);
-    } else {
+    const QString incomplete = QStringLiteral("le fichier BMP est tronqué : son en-tête est incomplet");
+    if (head.size() < FileHeaderSize + 4 || fileSize < FileHeaderSize + 4)
+        return incomplete;
+    const qint64 infoSize = u32(head, 14);
+    if (!knownInfoSize(infoSize)) {
+        if (FileHeaderSize + infoSize > fileSize)
+            return QStringLiteral("l'en-tête du fichier BMP annonce une taille trop grande (%1 octets) pour un fichier "
+                                  "de %2 octets")
+                .arg(infoSize)
+                .arg(fileSize);
         return QStringLiteral("l'en-tête du fichier BMP est invalide");
     }
-    height = std::abs(height);   // a negative height marks rows stored top-down
-    if (width <= 0 || height == 0)
+    const std::optional<BmpHeader> parsed = parseHeader(head);
+    if (!parsed)
+        return incomplete;
+    const BmpHeader& h = *parsed;
+    if (h.width <= 0 || h.height == 0)
         return QStringLiteral("les dimensions inscrites dans le fichier BMP sont invalides");
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    if (beyondLimit(h.width, h.height))
+        return tooLarge(h.width, h.height);
+    if (h.planes != 1)
+        return QStringLiteral("le fichier BMP est endommagé : il annonce %1 plans de couleur au lieu d'un seul")
+            .arg(h.planes);
+    if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32)
         return QStringLiteral("la profondeur de couleur inscrite dans le fichier BMP est invalide");
-    if (dataOffset < 14 + infoSize || dataOffset > fileSize)
+    if (const QString defect = compressionDefect(h); !defect.isEmpty())
+        return defect;
+    if (h.dataOffset < FileHeaderSize + infoSize || h.dataOffset > fileSize)
         return QStringLiteral("le fichier BMP est endommagé : ses pixels commenceraient hors du fichier");
 
     qint64 expected = 0;
-    if (compression == 0 || compression == 3 || compression == 6)   // plain rows, or with bit masks
-        expected = (width * bits + 31) / 32 * 4 * height;
-    else if (compression == 1 || compression == 2)   // run-length coded: only the size the header gives
-        expected = dataSize;
-    const qint64 present = fileSize - dataOffset;
+    if (h.runLength()) {
+        expected = h.dataSize;   // only what the header says; the coding itself is checked when decoded
+    } else {
+        const qint64 stride = (h.width * h.bits + 31) / 32 * 4;   // below 2^37
+        if (__builtin_mul_overflow(stride, h.height, &expected))
+            return tooLarge(h.width, h.height);
+    }
+    const qint64 present = fileSize - h.dataOffset;
     if (present < expected)
         return QStringLiteral("le fichier BMP est tronqué : il manque %1 octets de pixels sur %2")
             .arg(expected - present)
@@ -148,38 +332,47 @@ QImage readPicture(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         cannotRead(path, info.isReadable() ? QStringLiteral("le fichier ne peut pas être ouvert")
                                            : QStringLiteral("la lecture du fichier n'est pas autorisée"));
+    return readPicture(file, path);
+}
 
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    const auto refuseIfTooLarge = [&](const QSize& size) {
-        if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
-            cannotRead(path, QStringLiteral("l'image est trop grande (%1 x %2 pixels, au-delà de %3 Mo)")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(QImageReader::allocationLimit()));
-    };
-
-    // The content, not the name, tells the type: a PNG named .bmp is still a PNG.
-    // BMP files, the sheets this program saves, are checked and decoded here.
-    if (file.peek(2) == "BM" && (limit <= 0 || file.size() <= limit)) {
-        const QString defect = bmpDefect(file.peek(64), file.size());
-        if (!defect.isEmpty())
-            cannotRead(path, defect);
-        refuseIfTooLarge(bmpSize(file.peek(64)));
-        if (std::optional<QImage> fast = decodeBmp(file))
-            return *std::move(fast);
-        file.seek(0);
-    }
+QImage readPicture(QIODevice& file, const QString& path)
+{
+    if (file.size() == 0)
+        cannotRead(path, QStringLiteral("le fichier est vide"));
     QImageReader reader(&file);
+    // The content, not the name, tells the type: a PNG named .bmp is still a PNG.
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format.isEmpty())
         cannotRead(path, QStringLiteral("ce n'est pas une image d'un type connu"));
+    QBuffer patched;
     if (format == "bmp") {
-        const QString defect = bmpDefect(file.peek(64), file.size());
+        const QByteArray head = file.peek(BmpHeadBytes);
+        const QString defect = bmpDefect(head, file.size());
         if (!defect.isEmpty())
             cannotRead(path, defect);
+        const BmpHeader h = *parseHeader(head);
+        if (h.runLength()) {
+            if (std::optional<QImage> picture = decodeRunLength(file.readAll(), h))
+                return *std::move(picture);
+            cannotRead(path, QStringLiteral("le fichier BMP est endommagé : ses pixels compressés s'arrêtent avant "
+                                            "la fin de l'image"));
+        }
+        if (h.infoSize == 52 || h.infoSize == 56) {
+            // Qt reads neither; they are the 40-byte header followed by the colour
+            // masks that Qt reads after that one, so they are read as it.
+            QByteArray bytes = file.readAll();
+            qToLittleEndian<quint32>(40, bytes.data() + 14);
+            patched.setData(bytes);
+            patched.open(QIODevice::ReadOnly);
+            reader.setDevice(&patched);
+            reader.setFormat("bmp");
+        }
+    } else {
+        const QSize size = reader.size();
+        if (size.isValid() && beyondLimit(size.width(), size.height()))
+            cannotRead(path, tooLarge(size.width(), size.height()));
     }
-    refuseIfTooLarge(reader.size());
     const QImage picture = reader.read();
     if (picture.isNull())
         cannotRead(path, readerReason(reader.error()));
@@ -191,23 +384,19 @@ void writeBmp(const QImage& picture, const QString& path)
     const QFileInfo info(path);
     if (info.isDir())
         cannotWrite(path, QStringLiteral("c'est un dossier"));
-    if (!info.absoluteDir().exists())
-        cannotWrite(path, QStringLiteral("le dossier « %1 » n'existe pas")
-                              .arg(QDir::toNativeSeparators(info.absolutePath())));
+    const QImage rows = picture.convertToFormat(QImage::Format_RGB32);
+    const qint64 bytes = 54 + (qint64(rows.width()) * 3 + 3) / 4 * 4 * rows.height();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, writeReason(file, path));
-    const QByteArray bytes = encodeBmp24(picture);
-    if (file.write(bytes) != bytes.size()) {
-        // A short write without an error code is a full disk or a size limit.
-        const QString reason = file.error() == QFileDevice::NoError
-            ? QStringLiteral("l'écriture des données a échoué, le disque est peut-être plein")
-            : writeReason(file, path);
+        cannotWrite(path, writeReason(file, path, bytes));
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(rows)) {
+        const QString reason = writeReason(file, path, bytes);
         file.cancelWriting();
         cannotWrite(path, reason);
     }
     if (!file.commit())
-        cannotWrite(path, writeReason(file, path));
+        cannotWrite(path, writeReason(file, path, bytes));
 }
 
 } // namespace files

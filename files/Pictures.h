@@ -1,24 +1,31 @@
 #pragma once
-// Picture files in and out. Failures throw ui::Error with a French message that
-// names the file and the reason.
+// Picture files in and out, through Qt's image reader and writer. Failures throw
+// ui::Error with a French message that names the file and the reason.
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
 namespace files {
 
+// How many of a BMP file's first bytes bmpDefect() needs to see.
+constexpr int BmpHeadBytes = 64;
+
 // Why a BMP file whose first bytes are `head` and whose size is `fileSize` cannot
-// be trusted, or an empty text when it holds every pixel its header announces.
-// (Qt's reader quietly makes up the rows a truncated BMP lacks.)
+// be trusted, or an empty text when it may be read: a damaged header, pixels the
+// file lacks (Qt's reader quietly makes up the rows a truncated BMP lacks), or a
+// size beyond QImageReader's allocation limit at 32 bits a pixel.
 QString bmpDefect(const QByteArray& head, qint64 fileSize);
 
 // Reads any picture type Qt knows, chosen by content, as a Format_RGB32 bitmap;
-// transparent parts become white. Refuses damaged BMPs and pictures larger than
-// QImageReader's allocation limit would allow at 32 bits a pixel.
+// transparent parts become white. Refuses empty files, damaged BMPs and pictures
+// larger than QImageReader's allocation limit would allow at 32 bits a pixel.
 QImage readPicture(const QString& path);
+// The same from an open device; `path` only names the file in messages.
+QImage readPicture(QIODevice& file, const QString& path);
 
-// Writes `picture` as a BMP file, whatever the name's extension, atomically: an
-// existing file is replaced only once the new one is complete.
+// Writes `picture` as a 24-bit BMP file, whatever the name's extension,
+// atomically: an existing file is replaced only once the new one is complete.
 void writeBmp(const QImage& picture, const QString& path);
 
 } // namespace files

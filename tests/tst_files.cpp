@@ -136,8 +136,6 @@ class TestFiles : public QObject {
 private Q_SLOTS:
     // rules
     void questionsAndMessages();
-    void bmpDefects_data();
-    void bmpDefects();
     void exportPicture_data();
     void exportPicture();
 
@@ -182,45 +180,6 @@ void TestFiles::questionsAndMessages()
     QCOMPARE(files::savedMessage(QStringLiteral("/home/a/b.bmp")),
              QStringLiteral(" La Grille a \u00e9t\u00e9 Enregistr\u00e9e sous: /home/a/b.bmp"));
     QCOMPARE(files::printedMessage(), QStringLiteral(" La Grille a bien \u00e9t\u00e9 Imprim\u00e9e!"));
-}
-
-void TestFiles::bmpDefects_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("defect");   // part of the reason; empty: sound
-    const QByteArray eight = encoded(gridPicture(1025, 684).convertToFormat(QImage::Format_Indexed8), "bmp");
-    const QByteArray deep = encoded(gridPicture(101, 33), "bmp");
-    QTest::newRow("8 bits, whole") << eight << QString();
-    QTest::newRow("24 bits, odd width, whole") << deep << QString();
-    QTest::newRow("last byte missing") << eight.left(eight.size() - 1) << "il manque 1 octets";
-    QTest::newRow("half the rows missing") << eight.left(eight.size() / 2) << "tronqué";
-    QTest::newRow("header only") << eight.left(16) << "en-tête est incomplet";
-    QByteArray topDown = deep;
-    qToLittleEndian<qint32>(-33, topDown.data() + 22);
-    QTest::newRow("top-down rows, whole") << topDown << QString();
-    QByteArray farOffset = deep;
-    qToLittleEndian<quint32>(quint32(deep.size() + 10), farOffset.data() + 10);
-    QTest::newRow("pixels past the end") << farOffset << "hors du fichier";
-    QByteArray oddHeader = deep;
-    qToLittleEndian<quint32>(33, oddHeader.data() + 14);
-    QTest::newRow("unknown header size") << oddHeader << "en-tête du fichier BMP est invalide";
-    QByteArray badDepth = deep;
-    qToLittleEndian<quint16>(7, badDepth.data() + 28);
-    QTest::newRow("7 bits a pixel") << badDepth << "profondeur";
-    QByteArray noWidth = deep;
-    qToLittleEndian<qint32>(0, noWidth.data() + 18);
-    QTest::newRow("no width") << noWidth << "dimensions";
-}
-
-void TestFiles::bmpDefects()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QString, defect);
-    const QString got = files::bmpDefect(file.left(64), file.size());
-    if (defect.isEmpty())
-        QVERIFY2(got.isEmpty(), qPrintable(got));
-    else
-        QVERIFY2(got.contains(defect), qPrintable(got));
 }
 
 void TestFiles::exportPicture_data()

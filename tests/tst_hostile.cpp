@@ -79,6 +79,13 @@ QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 fileSize
     return b;
 }
 
+template <class T>
+QByteArray patched(QByteArray b, int at, T value)
+{
+    qToLittleEndian<T>(value, b.data() + at);
+    return b;
+}
+
 // Presses a button of the window with real input, so the handler runs as it does
 // for a user: inside the error guard.
 void press(Fixture& f, QWidget* button)
@@ -109,7 +116,102 @@ private:
     bool mounted_ = false;
 };
 
+// Where a save is sent to fail for one reason, with or without an earlier sheet of
+// the same name in place. Root ignores permissions, so as root the protection
+// comes from read-only mounts.
+enum class Trap { ProtectedFile, ProtectedFolder, MissingFolder, FullDisk, NameTooLong, BusyFile };
+
+class SaveTrap {
+public:
+    SaveTrap(Trap trap, bool oldFile)
+    {
+        const bool root = geteuid() == 0;
+        folder = dir_.path();
+        if (trap == Trap::ProtectedFolder && root) {
+            disk_ = std::make_unique<SmallDisk>(QStringLiteral("size=4m"));
+            folder = QFileInfo(disk_->path(QStringLiteral("x"))).path();
+        } else if (trap == Trap::FullDisk) {
+            disk_ = std::make_unique<SmallDisk>(QStringLiteral("size=1200k"));
+            folder = QFileInfo(disk_->path(QStringLiteral("x"))).path();
+        }
+        if (disk_ && !disk_->mounted()) {
+            skip_ = QStringLiteral("a small file system can only be mounted when the tests run as root");
+            return;
+        }
+        if (trap == Trap::MissingFolder)
+            folder += QStringLiteral("/absent");
+        target = folder + (trap == Trap::NameTooLong ? QStringLiteral("/") + QString(300, u'g') + QStringLiteral(".bmp")
+                                                     : QStringLiteral("/grille.bmp"));
+        // An earlier, smaller save (one line); on the full disk it fits, the whole sheet does not.
+        if (oldFile) {
+            old = encoded(gridPicture(1025, 110), "bmp");
+            if (!writeFile(target, old))
+                skip_ = QStringLiteral("the earlier file could not be written");
+        }
+        if (trap == Trap::FullDisk)
+            writeFile(disk_->path(QStringLiteral("lest")), QByteArray(600 * 1024, 'x'));
+        switch (trap) {
+        case Trap::ProtectedFile:
+            if (root)
+                bindOnItself(QStringLiteral("ro"));
+            else
+                QFile::setPermissions(target, QFileDevice::ReadOwner);
+            break;
+        case Trap::ProtectedFolder:
+            if (root) {
+                if (QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", folder}) != 0)
+                    skip_ = QStringLiteral("the small file system could not be made read-only");
+            } else {
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                lockedFolder_ = folder;
+            }
+            break;
+        case Trap::BusyFile:
+            // A file that is a mount point cannot be replaced by another one.
+            if (!root)
+                skip_ = QStringLiteral("a file can only be made a mount point when the tests run as root");
+            else
+                bindOnItself(QStringLiteral("rw"));
+            break;
+        default:
+            break;
+        }
+        entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+    ~SaveTrap()
+    {
+        if (bound_)
+            QProcess::execute(QStringLiteral("umount"), {target});
+        if (!lockedFolder_.isEmpty())
+            QFile::setPermissions(lockedFolder_,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString skipped() const { return skip_; }
+
+    QString target, folder;
+    QByteArray old;        // empty: no earlier file
+    QStringList entries;   // the folder's content before the save
+
+private:
+    void bindOnItself(const QString& mode)
+    {
+        bound_ = QProcess::execute(QStringLiteral("mount"), {"--bind", target, target}) == 0;
+        if (bound_ && mode == QStringLiteral("ro"))
+            bound_ = QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro,bind", target, target}) == 0
+                || (QProcess::execute(QStringLiteral("umount"), {target}), false);
+        if (!bound_)
+            skip_ = QStringLiteral("the file could not be bound onto itself");
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<SmallDisk> disk_;
+    QString skip_, lockedFolder_;
+    bool bound_ = false;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Trap)
 
 class TestHostile : public QObject {
     Q_OBJECT
@@ -117,8 +219,8 @@ private Q_SLOTS:
     void hostileLoads_data();
     void hostileLoads();
     void directoryAndUnreadableFile();
-    void saveIntoAReadOnlyFolder();
-    void saveOnAFullDiskKeepsTheOldFile();
+    void saveFailuresNameTheirReason_data();
+    void saveFailuresNameTheirReason();
     void brokenBlankSheet_data();
     void brokenBlankSheet();
     void noBrowser();
@@ -138,7 +240,7 @@ void TestHostile::hostileLoads_data()
     for (char& c : noise)
         c = char(rng.bounded(256));
 
-    QTest::newRow("zero bytes") << "vide.bmp" << QByteArray() << QSize() << "";
+    QTest::newRow("zero bytes") << "vide.bmp" << QByteArray() << QSize() << "le fichier est vide";
     QTest::newRow("cut in the header") << "entete.bmp" << bmp.left(30) << QSize() << "";
     QTest::newRow("cut in the pixels") << "pixels.bmp" << bmp.left(bmp.size() / 3) << QSize() << "";
     QTest::newRow("claims 60000 x 60000") << "geante.bmp"
@@ -146,6 +248,19 @@ void TestHostile::hostileLoads_data()
                                           << "";
     QTest::newRow("claims 8000 x 8000") << "enorme.bmp" << bmpHeader(8000, 8000, 24, 54) + QByteArray(1000, '\xff')
                                         << QSize() << "";
+    QTest::newRow("claims 2147483647 x 2147483647")
+        << "immense.bmp" << bmpHeader(2147483647, 2147483647, 24, 54) + QByteArray(1000, '\xff') << QSize()
+        << "trop grande";
+    QTest::newRow("info header of 0xFFFFFFF2 bytes")
+        << "demesuree.bmp" << patched<quint32>(bmp, 14, 0xFFFFFFF2u) << QSize() << "trop grande";
+    QTest::newRow("3 planes") << "plans.bmp" << patched<quint16>(bmp, 26, 3) << QSize() << "endommagé";
+    // 8 bits run-length coded, 4 x 3: one row, then nothing where two more should be.
+    QByteArray rle = bmpHeader(4, 3, 8, 0) + QByteArray(4 * 256, '\x40') + QByteArray::fromHex("04010000");
+    rle = patched<quint32>(rle, 30, 1);
+    rle = patched<quint32>(rle, 10, 54 + 4 * 256);
+    rle = patched<quint32>(rle, 34, 4);
+    rle = patched<quint32>(rle, 2, quint32(rle.size()));
+    QTest::newRow("run-length coded, cut after its first row") << "rle.bmp" << rle << QSize() << "endommagé";
     QTest::newRow("random bytes") << "hasard.bmp" << noise << QSize() << "";
     QTest::newRow("PNG") << "grille.png" << encoded(sheet, "png") << QSize(1025, 684) << "";
     QTest::newRow("JPEG") << "grille.jpg" << encoded(sheet, "jpeg") << QSize(1025, 684) << "";
@@ -165,6 +280,7 @@ void TestHostile::hostileLoads()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, loadedSize);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     QVERIFY(writeFile(path, bytes));
@@ -179,6 +295,7 @@ void TestHostile::hostileLoads()
         const QString error = f.dialogs.errors.first();
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
         QVERIFY2(error.section(QStringLiteral("»"), 1).trimmed().size() > 5, qPrintable(error));   // a reason
+        QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(Snapshot(*f.form) == before);
     } else {
         QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
@@ -212,57 +329,50 @@ void TestHostile::directoryAndUnreadableFile()
     QVERIFY(Snapshot(*f.form) == before);
 }
 
-void TestHostile::saveIntoAReadOnlyFolder()
+
+void TestHostile::saveFailuresNameTheirReason_data()
 {
-    QString target;
-    std::unique_ptr<SmallDisk> disk;
-    QTemporaryDir dir;
-    if (geteuid() == 0) {
-        // Permissions do not stop root; a read-only file system does.
-        disk = std::make_unique<SmallDisk>(QStringLiteral("ro,size=1m"));
-        if (!disk->mounted())
-            QSKIP("running as root and no read-only file system could be mounted");
-        target = disk->path(QStringLiteral("grille.bmp"));
-    } else {
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        target = dir.filePath(QStringLiteral("grille.bmp"));
-    }
-    Fixture f;
-    work(f);
-    f.dialogs.answers.push_back(ui::Answer::Yes);
-    f.dialogs.fileNames.push_back(target);
-    press(f, f.form->Sav);
-    QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY(f.dialogs.errors.first().contains(QDir::toNativeSeparators(target)));
-    QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(!f.form->ExportImage);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QTest::addColumn<Trap>("trap");
+    QTest::addColumn<bool>("oldFile");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("write-protected file") << Trap::ProtectedFile << true
+                                          << "le fichier existant est protégé en écriture";
+    QTest::newRow("read-only folder, earlier file") << Trap::ProtectedFolder << true << "est protégé en écriture";
+    QTest::newRow("read-only folder, new file") << Trap::ProtectedFolder << false << "est protégé en écriture";
+    QTest::newRow("missing folder") << Trap::MissingFolder << false << "n'existe pas";
+    QTest::newRow("full disk") << Trap::FullDisk << true << "le disque n'a plus de place";
+    QTest::newRow("name too long") << Trap::NameTooLong << false << "le fichier n'a pas pu être écrit";
+    QTest::newRow("earlier file busy") << Trap::BusyFile << true << "le fichier existant n'a pas pu être remplacé";
 }
 
-void TestHostile::saveOnAFullDiskKeepsTheOldFile()
+void TestHostile::saveFailuresNameTheirReason()
 {
-    SmallDisk disk(QStringLiteral("size=1200k"));
-    if (!disk.mounted())
-        QSKIP("a small file system can only be mounted when the tests run as root");
-    // An earlier, smaller save (one line) fits; the full sheet does not.
-    const QString target = disk.path(QStringLiteral("grille.bmp"));
-    const QByteArray old = encoded(gridPicture(1025, 110), "bmp");
-    QVERIFY(writeFile(target, old));
-    QVERIFY(writeFile(disk.path(QStringLiteral("lest")), QByteArray(600 * 1024, 'x')));
-
+    QFETCH(Trap, trap);
+    QFETCH(bool, oldFile);
+    QFETCH(QString, reason);
+    const SaveTrap place(trap, oldFile);
+    if (!place.skipped().isEmpty())
+        QSKIP(qPrintable(place.skipped()));
     Fixture f;
     work(f);
     f.dialogs.answers.push_back(ui::Answer::Yes);
-    f.dialogs.fileNames.push_back(target);
+    f.dialogs.fileNames.push_back(place.target);
     press(f, f.form->Sav);
     QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY(f.dialogs.errors.first().contains(QDir::toNativeSeparators(target)));
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(QDir::toNativeSeparators(place.target)) && error.contains(reason), qPrintable(error));
+    if (trap == Trap::ProtectedFolder)
+        QVERIFY2(error.contains(QStringLiteral("le dossier « %1 »").arg(place.folder)), qPrintable(error));
     QVERIFY(f.dialogs.messages.isEmpty());
-    QCOMPARE(readFile(target), old);
-    // No half-written temporary file is left beside it.
-    QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files).size(), 2);
     QVERIFY(!f.form->ExportImage);
+    // The earlier sheet is there byte for byte, or still nothing is; no half-written
+    // temporary file is left beside it.
+    if (oldFile)
+        QCOMPARE(readFile(place.target), place.old);
+    else
+        QVERIFY(!QFileInfo::exists(place.target));
+    if (trap != Trap::MissingFolder)
+        QCOMPARE(QDir(place.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), place.entries);
 }
 
 void TestHostile::brokenBlankSheet_data()
