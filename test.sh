@@ -2,7 +2,7 @@
 # Builds everything (installing what is missing) and runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")"
-./deps.sh xvfb xauth xdotool x11-apps imagemagick
+./deps.sh xvfb xauth xdotool x11-apps x11-utils openbox imagemagick
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 cd build

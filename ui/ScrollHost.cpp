@@ -85,38 +85,32 @@ void ScrollHost::showFitted(QScreen* screen)
     show();
 }
 
-// Window managers tell the frame only once the window is on screen. When the
-// frame then pushes the window past the screen's free area, it is fitted again
-// with the frame it really has, once per change of frame, and never once the
-// user has maximised it or made it full screen.
+// A window manager frames the window only as it maps it, so the frame is known
+// for sure when the window is first exposed. When the frame then pushes the
+// window past the screen's free area (its title bar above the screen, say), the
+// window is fitted again with the frame it really has: once per change of frame,
+// and never once the user has maximised it or made it full screen.
 void ScrollHost::refitIfOffScreen()
 {
     const QMargins frame = frameMargins();
     if (!screen_ || frame == fittedFrame_ || windowState() != Qt::WindowNoState)
         return;
     fittedFrame_ = frame;
-    if (!screen_->availableGeometry().contains(frameGeometry()))
+    // QWidget::frameGeometry() lags behind a new frame; the margins do not.
+    if (!screen_->availableGeometry().contains(geometry().marginsAdded(frame)))
         setGeometry(fitFor(screen_).client);
 }
 
 bool ScrollHost::event(QEvent* e)
 {
     const bool done = QScrollArea::event(e);
-    switch (e->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        refitIfOffScreen();
-        break;
-    case QEvent::Show:
-        // The pointer is followed at the window, which sees every mouse event,
-        // those of a mouse grab included.
+    // The window sees every mouse event, those of a mouse grab included, and its
+    // exposure.
+    if (e->type() == QEvent::Show) {
         if (QWindow* w = windowHandle()) {
             w->removeEventFilter(this);
             w->installEventFilter(this);
         }
-        break;
-    default:
-        break;
     }
     return done;
 }
@@ -160,9 +154,12 @@ void ScrollHost::autoScroll()
 
 bool ScrollHost::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == windowHandle() && e->type() == QEvent::MouseMove && !autoScrollTimer_.isActive()
-        && !autoScrollDelta().isNull())
-        autoScrollTimer_.start();
+    if (watched == windowHandle()) {
+        if (e->type() == QEvent::Expose)
+            refitIfOffScreen();
+        else if (e->type() == QEvent::MouseMove && !autoScrollTimer_.isActive() && !autoScrollDelta().isNull())
+            autoScrollTimer_.start();
+    }
     return QScrollArea::eventFilter(watched, e);
 }
 

@@ -6,14 +6,16 @@
 # measure stamped into sheet line 1 with the view at the top and into line 8 with
 # the view at the bottom, a sign sent home by its double click, the sheet saved
 # through the real dialog. The saved picture must hold two equal stamped cells.
-# Usage: screen_sizes.sh <path-to-harmobloc> [WxH ...]   (run from the folder holding Grille.bmp)
+# A size ending in "+wm" runs under a window manager, whose frame the window learns
+# only once it is mapped (skipped where openbox is not installed).
+# Usage: screen_sizes.sh <path-to-harmobloc> [WxH[+wm] ...]   (run from the folder holding Grille.bmp)
 # With HARMOBLOC_SCREENSHOTS set to a folder, screenshots of each screen go there.
 set -uo pipefail
 app=$(readlink -f "$1")
 shift
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1366x768 1280x720 1600x1200)
-for tool in Xvfb xdotool convert compare; do
+[ ${#sizes[@]} -gt 0 ] || sizes=(1366x768 1280x720 1600x1200 1366x768+wm)
+for tool in Xvfb xdotool xwininfo xprop convert compare; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: $tool is not installed, no real X server test"
         exit 77
@@ -23,8 +25,11 @@ done
 CW=1530; CH=995   # the client area the layout is drawn for
 BAR=14            # the scroll bars' thickness in the default style
 work=$(mktemp -d)
-xvfb=""; prog=""
-cleanup() { [ -n "$prog" ] && kill "$prog" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; wait 2>/dev/null; }
+xvfb=""; prog=""; wm=""
+cleanup() {
+    for p in "$prog" "$wm" "$xvfb"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
+    wait 2>/dev/null; prog=""; wm=""; xvfb=""
+}
 trap 'cleanup; rm -rf "$work"' EXIT
 fails=0
 fail() { echo "FAIL ($size): $*"; fails=1; }
@@ -56,15 +61,25 @@ right() { wheel 7; sx=$MAXX; }
 cell() { echo $(( 8 + 63 * $1 + 30 )) $(( 34 + 16 * $2 + 7 )); }
 
 session() {
-    local sw=${size%x*} sh=${size#*x}
+    local screen=${size%+wm} sw sh
+    sw=${screen%x*}; sh=${screen#*x}
+    if [ "$screen" != "$size" ] && ! command -v openbox >/dev/null; then
+        echo "SKIPPED ($size): openbox is not installed"
+        return
+    fi
     display=:$(( 90 + RANDOM % 100 ))
-    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=$display
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
     if ! xdotool getmouselocation >/dev/null 2>&1; then
         echo "SKIPPED: no X server could be started"
         exit 77
+    fi
+    if [ "$screen" != "$size" ]; then
+        openbox >"$work/wm.log" 2>&1 &
+        wm=$!
+        for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
     fi
     env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$app" >"$work/app.log" 2>&1 &
     prog=$!
@@ -75,14 +90,21 @@ session() {
         sleep 0.1
     done
     [ -n "$win" ] || { fail "the window did not open"; cat "$work/app.log"; return; }
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$win")"
+    sleep 1
+    # The client area's place on the screen, and the frame around it.
+    local X Y WIDTH HEIGHT left=0 right=0 top=0 bottom=0 extents
+    X=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ { print $NF }')
+    Y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ { print $NF }')
+    WIDTH=$(xwininfo -id "$win" | awk '/^ *Width:/ { print $NF }')
+    HEIGHT=$(xwininfo -id "$win" | awk '/^ *Height:/ { print $NF }')
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r left right top bottom <<<"$extents"
     OX=$X; OY=$Y
-    echo "$size: window at $X,$Y, client $WIDTH x $HEIGHT"
-    # Wholly on screen; the layout's own size, centred, where it fits.
-    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$sw" ] && [ $((Y + HEIGHT)) -le "$sh" ] \
-        || fail "the window is not wholly on the screen"
-    if [ "$sw" -ge "$CW" ] && [ "$sh" -ge "$CH" ]; then
+    echo "$size: client $WIDTH x $HEIGHT at $X,$Y, frame $left,$right,$top,$bottom"
+    # Wholly on screen, frame included; the layout's own size, centred, where it fits.
+    [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] && [ $((X + WIDTH + right)) -le "$sw" ] \
+        && [ $((Y + HEIGHT + bottom)) -le "$sh" ] || fail "the window is not wholly on the screen"
+    if [ "$sw" -ge "$CW" ] && [ "$sh" -ge "$CH" ] && [ -z "$wm" ]; then
         [ "$WIDTH" = "$CW" ] && [ "$HEIGHT" = "$CH" ] || fail "client is $WIDTH x $HEIGHT"
         [ "$X" = $(( (sw - CW) / 2 )) ] && [ "$Y" = $(( (sh - CH) / 2 )) ] || fail "not centred"
     fi
@@ -130,7 +152,7 @@ session() {
     xdotool type --delay 20 "$out"; sleep 0.2; xdotool key Return
     for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
     sleep 0.5; xdotool key Return           # the confirmation box
-    cleanup; prog=""; xvfb=""
+    cleanup
     [ -s "$out" ] || { fail "nothing was saved"; return; }
 
     local dims
@@ -156,5 +178,6 @@ session() {
 
 for size in "${sizes[@]}"; do
     session
+    cleanup
 done
 exit $fails
