@@ -67,12 +67,14 @@ session() {
         echo "SKIPPED ($size): openbox is not installed"
         return
     fi
-    display=:$(( 90 + RANDOM % 100 ))
-    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # The server picks a free display itself, as other sessions may run at once.
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
-    export DISPLAY=$display
+    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(head -1 "$work/display")
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-    if ! xdotool getmouselocation >/dev/null 2>&1; then
+    if [ ! -s "$work/display" ] || ! xdotool getmouselocation >/dev/null 2>&1; then
         echo "SKIPPED: no X server could be started"
         exit 77
     fi
@@ -80,6 +82,9 @@ session() {
         openbox >"$work/wm.log" 2>&1 &
         wm=$!
         for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+        # It announces itself before it has finished starting, and drops what a
+        # window asks of it meanwhile; on a desktop it is long up when we start.
+        sleep 1
     fi
     env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$app" >"$work/app.log" 2>&1 &
     prog=$!
@@ -101,6 +106,7 @@ session() {
     [ -n "$extents" ] && IFS=, read -r left right top bottom <<<"$extents"
     OX=$X; OY=$Y
     echo "$size: client $WIDTH x $HEIGHT at $X,$Y, frame $left,$right,$top,$bottom"
+    [ -z "$wm" ] || [ "$top" -gt 0 ] || { fail "the window manager left the window without a frame"; cat "$work/wm.log"; }
     # Wholly on screen, frame included; the layout's own size, centred, where it fits.
     [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] && [ $((X + WIDTH + right)) -le "$sw" ] \
         && [ $((Y + HEIGHT + bottom)) -le "$sh" ] || fail "the window is not wholly on the screen"
