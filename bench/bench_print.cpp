@@ -1,5 +1,6 @@
 // One print job of an 8-line sheet to a PDF file, as the print button sends it.
 #include "files/Files.h"
+#include "files/Print.h"
 #include "tests/support/Scripted.h"
 #include "ui/Services.h"
 

@@ -1,7 +1,8 @@
-// Printing the sheet on one page.
+// Printing the sheet on one page, or into a PDF file when there is no printer.
 #include "app/Form1.h"
 #include "files/Export.h"
 #include "files/Files.h"
+#include "files/Print.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 
@@ -13,8 +14,20 @@ void TForm1::bindPrintHandlers()
 void TForm1::ImpriClick(QObject*)
 {
     files::focusPalette(*this);
-    // Without a printer this throws before anything changes.
-    services().printer->pageSizePixels();
+    // The printer is looked up for every job, as printers come and go. Without
+    // one, nothing changes unless the page goes to a PDF file instead.
+    ui::Printer* printer = services().printer;
+    std::unique_ptr<ui::Printer> pdf;
+    QString pdfName;
+    if (printer->findPrinter().isEmpty()) {
+        if (services().dialogs->askYesNo(files::pdfInsteadQuestion()) != ui::Answer::Yes)
+            return;
+        pdfName = services().dialogs->saveFileName(QStringLiteral("pdf"));
+        if (pdfName.isEmpty())
+            return;
+        pdf = printer->pdfFile(pdfName);
+        printer = pdf.get();
+    }
     copyHeaderStrip(sheet::PrintStripLeft);
     const ui::Answer answer = services().dialogs->askYesNoCancel(files::printQuestion());
     if (answer != ui::Answer::Yes && answer != ui::Answer::No)
@@ -23,11 +36,11 @@ void TForm1::ImpriClick(QObject*)
         answer == ui::Answer::Yes ? ui::Orientation::Landscape : ui::Orientation::Portrait;
     // The page size as reported now, in whatever orientation the last job left;
     // the rectangle is worked out from its portrait form.
-    const QRect target = files::printRectangle(services().printer->pageSizePixels(), orientation);
-    services().printer->setOrientation(orientation);
+    const QRect target = files::printRectangle(printer->pageSizePixels(), orientation);
+    printer->setOrientation(orientation);
     {
         const files::ExportScope picture(ExportImage, files::exportPicture(Vu->image(), SheetHeight));
-        services().printer->printPicture(picture.picture(), target);
+        printer->printPicture(picture.picture(), target);
     }
-    services().dialogs->inform(files::printedMessage());
+    services().dialogs->inform(pdf ? files::pdfPrintedMessage(pdfName) : files::printedMessage());
 }

@@ -1,6 +1,7 @@
 // Printing and help: the rules, every answer path through the window with a
 // scripted printer, and one real job to a PDF file.
 #include "files/Files.h"
+#include "files/Print.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
@@ -100,8 +101,15 @@ private slots:
     void printAnswers();
     void printAfterALandscapeJob();
     void printOneLine();
+    void printWithoutPrinter_data();
     void printWithoutPrinter();
+    void printToPdfWithoutPrinter();
+    void pdfThatCannotBeWritten_data();
+    void pdfThatCannotBeWritten();
+    void printerLostBetweenJobs();
     void printJobFails();
+    void qtPrinterFailures_data();
+    void qtPrinterFailures();
     void printToPdf();
     void helpFromAFolderWithSpaces();
 };
@@ -249,20 +257,165 @@ void TestPrint::printOneLine()
     QCOMPARE(f.printer.targets.first().size(), QSize(6743, 4862));
 }
 
+void TestPrint::printWithoutPrinter_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("saveDialogs");
+    QTest::newRow("Non") << Answer::No << QString() << 0;
+    QTest::newRow("box closed") << Answer::None << QString() << 0;
+    QTest::newRow("Oui, file dialog cancelled") << Answer::Yes << QString() << 1;
+}
+
 void TestPrint::printWithoutPrinter()
 {
+    QFETCH(Answer, answer);
+    QFETCH(QString, fileName);
+    QFETCH(int, saveDialogs);
     Fixture f;
     f.printer.present = false;
     const QImage before = f.form->Vu->image().copy();
-    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.answers = {answer, Answer::Yes};
+    f.dialogs.fileNames = {fileName};
     f.click(centreOf(f.form->Impri, f.form.get()));
-    QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY(f.dialogs.errors.first().contains(QStringLiteral("imprimante")));
-    // Nothing else: no question, no header copy, no message.
-    QVERIFY(f.dialogs.questions.isEmpty());
+    // Only the offer of a PDF file, which says why.
+    QCOMPARE(f.dialogs.questions, QStringList{files::pdfInsteadQuestion()});
+    QVERIFY(f.dialogs.questions.first().contains(QStringLiteral("imprimante")));
+    QCOMPARE(f.dialogs.saveDialogs, saveDialogs);
+    // Nothing else: no header copy, no job, no message.
     QCOMPARE(f.form->Vu->image(), before);
+    QVERIFY(f.printer.targets.isEmpty());
+    QVERIFY(f.printer.pdfFiles.isEmpty());
+    QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(!f.form->ExportImage);
+}
+
+void TestPrint::printToPdfWithoutPrinter()
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        QSKIP("poppler-utils is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("grille.pdf"));
+    Fixture f;
+    TForm1& w = *f.form;
+    stampTwoCells(f);
+    chooseLines(w, 3);
+    f.printer.present = false;
+    const QImage expected = withStripCopied(w, 10);
+    f.dialogs.answers = {Answer::Yes, Answer::No};   // a PDF file, in portrait
+    f.dialogs.fileNames = {pdf};
+    f.click(centreOf(w.Impri, &w));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QCOMPARE(f.dialogs.questions, (QStringList{files::pdfInsteadQuestion(), files::printQuestion()}));
+    QCOMPARE(f.dialogs.saveSuffixes, QStringList{QStringLiteral("pdf")});
+    QCOMPARE(f.printer.pdfFiles, QStringList{pdf});
+    QVERIFY(f.printer.targets.isEmpty());
+    QCOMPARE(w.Vu->image(), expected);
+    QVERIFY(!w.ExportImage);
+    QCOMPARE(f.dialogs.messages, QStringList{files::pdfPrintedMessage(pdf)});
+    QVERIFY(f.dialogs.messages.first().contains(pdf));
+    // Only the PDF is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grille.pdf")});
+
+    // An A4 portrait page, the three lines stretched over the portrait rectangle.
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-gray"),
+                            QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(120000));
+    const QImage page(dir.filePath(QStringLiteral("page.pgm")));
+    QVERIFY2(std::abs(page.width() - 620) <= 1 && std::abs(page.height() - 877) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    const QRect inside(100 / 8, 300 / 8, 4760 / 8, 4662 / 8);
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(testing::darkPixels(rgb, QRect(0, 0, page.width(), inside.top() - 1), 250), 0);
+    QCOMPARE(testing::darkPixels(rgb, QRect(0, inside.bottom() + 4, page.width(), page.height() - inside.bottom() - 4), 250), 0);
+    // The bottom grid line of three lines lies at the rectangle's foot.
+    QVERIFY(testing::darkPixels(rgb, QRect(inside.left(), inside.bottom() - 2, inside.width(), 4)) > inside.width() / 2);
+}
+
+void TestPrint::pdfThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder missing") << QStringLiteral("absent/grille.pdf") << QStringLiteral("n'existe pas");
+    QTest::newRow("a folder") << QStringLiteral("dossier.pdf") << QStringLiteral("c'est un dossier");
+    QTest::newRow("full disk") << QStringLiteral("full:grille.pdf") << QStringLiteral("disque est peut-être plein");
+    QTest::newRow("read-only disk") << QStringLiteral("ro:grille.pdf") << QStringLiteral("protégé en écriture");
+}
+
+void TestPrint::pdfThatCannotBeWritten()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dossier.pdf")));
+    std::unique_ptr<testing::SmallDisk> disk;
+    QString target = dir.filePath(where);
+    const QByteArray old("%PDF-1.4 an earlier page");
+    if (where.startsWith(QStringLiteral("full:")) || where.startsWith(QStringLiteral("ro:"))) {
+        const bool full = where.startsWith(QStringLiteral("full:"));
+        disk = std::make_unique<testing::SmallDisk>(full ? QStringLiteral("size=64k") : QStringLiteral("ro,size=64k"));
+        if (!disk->mounted())
+            QSKIP("a small file system can only be mounted when the tests run as root");
+        target = disk->path(where.section(u':', 1));
+        if (full) {
+            // An earlier file that must survive, and ballast up to the brim.
+            QVERIFY(testing::writeFile(target, old));
+            QFile ballast(disk->path(QStringLiteral("lest")));
+            QVERIFY(ballast.open(QIODevice::WriteOnly));
+            while (ballast.write(QByteArray(1024, 'x')) == 1024 && ballast.flush()) {
+            }
+        }
+    }
+    const QStringList before = QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+    Fixture f;
+    f.printer.present = false;
+    f.dialogs.answers = {Answer::Yes, Answer::Yes};
+    f.dialogs.fileNames = {target};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(QDir::toNativeSeparators(target)) && error.contains(reason), qPrintable(error));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(!f.form->ExportImage);
+    // Nothing left behind, and an earlier file as it was.
+    QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    if (where.startsWith(QStringLiteral("full:")))
+        QCOMPARE(testing::readFile(target), old);
+}
+
+void TestPrint::printerLostBetweenJobs()
+{
+    Fixture f;
+    f.dialogs.answers = {Answer::Yes};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.printer.targets.size(), 1);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+
+    // The printer goes away; the next job says so, naming it, and prints nothing.
+    f.printer.present = false;
+    f.dialogs.answers = {Answer::Yes};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.dialogs.errors,
+             QStringList{QStringLiteral("L'imprimante \u00ab Bureau \u00bb n'est plus disponible : "
+                                        "la grille n'a pas \u00e9t\u00e9 imprim\u00e9e.")});
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.printer.targets.size(), 1);
+
+    // From then on there is no printer: a PDF file is offered.
+    f.dialogs.answers = {Answer::No};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.dialogs.questions.last(), files::pdfInsteadQuestion());
+    QCOMPARE(f.dialogs.errors.size(), 1);
+
+    // Back again: printed as before.
+    f.printer.present = true;
+    f.dialogs.answers = {Answer::No};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QCOMPARE(f.printer.targets.size(), 2);
+    QCOMPARE(f.dialogs.messages.size(), 2);
 }
 
 void TestPrint::printJobFails()
@@ -274,6 +427,62 @@ void TestPrint::printJobFails()
     QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("L'impression a \u00e9chou\u00e9.")});
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(!f.form->ExportImage);
+}
+
+void TestPrint::qtPrinterFailures_data()
+{
+    QTest::addColumn<bool>("throughPdfFile");   // the file printer, or a QPrinter given its file
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("printer, folder missing") << false << QStringLiteral("absent/page.pdf")
+                                             << QStringLiteral("n'existe pas");
+    QTest::newRow("printer, a folder") << false << QStringLiteral("dossier") << QStringLiteral("c'est un dossier");
+    QTest::newRow("file, folder missing") << true << QStringLiteral("absent/page.pdf")
+                                          << QStringLiteral("n'existe pas");
+    QTest::newRow("file, a folder") << true << QStringLiteral("dossier") << QStringLiteral("c'est un dossier");
+}
+
+// The Qt printer service itself tells a job that cannot be written from one that was.
+void TestPrint::qtPrinterFailures()
+{
+    QFETCH(bool, throughPdfFile);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dossier")));
+    const QString path = dir.filePath(where);
+    std::unique_ptr<ui::Printer> printer;
+    if (throughPdfFile) {
+        printer = ui::makePdfPrinter(path);
+    } else {
+        auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        qprinter->setOutputFormat(QPrinter::PdfFormat);
+        qprinter->setOutputFileName(path);
+        printer = ui::makePrinter(std::move(qprinter));
+    }
+    QCOMPARE(printer->findPrinter().isEmpty(), false);
+    const QRect target = files::printRectangle(printer->pageSizePixels(), Orientation::Portrait);
+    printer->setOrientation(Orientation::Portrait);
+    QString error;
+    try {
+        printer->printPicture(testing::gridPicture(1025, 684), target);
+    } catch (const ui::Error& e) {
+        error = e.message();
+    }
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)) && error.contains(reason), qPrintable(error));
+
+    // The same service writes a page where it can.
+    const QString good = dir.filePath(QStringLiteral("bonne.pdf"));
+    if (throughPdfFile) {
+        printer = ui::makePdfPrinter(good);
+    } else {
+        auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        qprinter->setOutputFormat(QPrinter::PdfFormat);
+        qprinter->setOutputFileName(good);
+        printer = ui::makePrinter(std::move(qprinter));
+    }
+    printer->printPicture(testing::gridPicture(1025, 684), target);
+    QVERIFY(testing::readFile(good).trimmed().endsWith("%%EOF"));
 }
 
 void TestPrint::printToPdf()

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
@@ -14,8 +17,13 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <utility>
 
 namespace ui {
 
@@ -119,10 +127,85 @@ private:
     static QWidget* owner() { return QApplication::activeWindow(); }
 };
 
+// Device pixels as the page rectangles count them: the same on every printer.
+constexpr int PrintResolution = 600;
+// The largest picture handed to the printer; beyond it the pixels are only
+// repeated a whole number of times and the printer stretches the rest.
+constexpr qint64 MaxPrintPixels = 64LL * 1024 * 1024;
+
+QString shownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+[[noreturn]] void printerGone(const QString& name)
+{
+    throw Error(QStringLiteral("L'imprimante « %1 » n'est plus disponible : la grille n'a pas été imprimée").arg(name));
+}
+
+[[noreturn]] void cannotWritePdf(const QString& path, const QString& reason)
+{
+    throw Error(QStringLiteral("Impossible d'enregistrer la grille dans « %1 » : %2").arg(shownPath(path), reason));
+}
+
+// Qt hands a job to CUPS once the page is complete and drops CUPS's answer, so a
+// job that the print service refused still ends well in Qt's eyes. The answer is
+// still there as CUPS's last status, in the CUPS library that Qt's print plugin
+// loaded: read it from there, without making the program depend on CUPS.
+QString cupsRefusal()
+{
+    void* lib = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib)
+        return QString();
+    using Status = int (*)();
+    using Text = const char* (*)();
+    const auto status = reinterpret_cast<Status>(dlsym(lib, "cupsLastError"));
+    const auto text = reinterpret_cast<Text>(dlsym(lib, "cupsLastErrorString"));
+    const int code = status ? status() : 0;
+    const QString said = text && text() ? QString::fromLocal8Bit(text()) : QString();
+    dlclose(lib);
+    if (code < 0x0400)   // IPP's successful, informational and redirection codes
+        return QString();
+    switch (code) {
+    case 0x0401: case 0x0402: case 0x0403: return QStringLiteral("l'impression n'est pas autorisée");
+    case 0x0406: return QStringLiteral("l'imprimante n'existe plus");
+    case 0x0503: return QStringLiteral("le service d'impression ne répond pas");
+    case 0x0506: return QStringLiteral("l'imprimante n'accepte plus de travaux");
+    case 0x0507: return QStringLiteral("l'imprimante est occupée");
+    default: return QStringLiteral("le service d'impression a refusé le travail (%1)").arg(said);
+    }
+}
+
+// Why a PDF file cannot go to `path`, as far as can be told before writing it.
+QString pdfObstacle(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("c'est un dossier");
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("le dossier « %1 » n'existe pas").arg(QDir::toNativeSeparators(info.absolutePath()));
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("le fichier existant est protégé en écriture");
+    return QString();
+}
+
 class QtPrinter : public Printer {
 public:
+    // The system's default printer, looked up for every job.
     QtPrinter() = default;
-    explicit QtPrinter(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) { prepare(*printer_); }
+    // A given printer.
+    explicit QtPrinter(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)), fixed_(true)
+    {
+        prepare(*printer_);
+    }
+    // A PDF file, written through a temporary file beside it.
+    explicit QtPrinter(const QString& pdfPath)
+        : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), fixed_(true), pdfPath_(pdfPath)
+    {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        prepare(*printer_);
+    }
 
     QSize pageSizePixels() override
     {
@@ -137,36 +220,52 @@ public:
     {
         QPrinter& p = printer();
         const QRect onPage = fitToPage(target, pageSizePixels());
-        // Stretched here by repeating pixels, the sheet's one-pixel lines stay black
-        // and sharp at any size; a viewer or printer would smooth them into grey.
-        const QImage sharp = repeatedPixels(picture, onPage.size());
-        QPainter painter;
-        if (!painter.begin(&p))
-            throw Error(QStringLiteral("Impossible de démarrer l'impression sur « %1 »").arg(name(p)));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        // Without this hint the PDF that Qt hands to the printer stores colour
-        // pictures as JPEG, which blurs and stains the lines.
-        painter.setRenderHint(QPainter::LosslessImageRendering, true);
-        painter.drawImage(onPage, sharp);
-        if (!painter.end())
-            throw Error(QStringLiteral("L'impression sur « %1 » a échoué").arg(name(p)));
+        if (!pdfPath_.isEmpty()) {
+            writePdf(picture, onPage);
+            return;
+        }
+        const bool toService = p.outputFormat() == QPrinter::NativeFormat && p.outputFileName().isEmpty();
+        // The printer may have gone since the job was set up.
+        if (toService && QPrinterInfo::printerInfo(p.printerName()).isNull())
+            printerGone(p.printerName());
+        if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+            if (const QString obstacle = pdfObstacle(p.outputFileName()); !obstacle.isEmpty())
+                cannotWritePdf(p.outputFileName(), obstacle);
+        }
+        paint(p, picture, onPage);
+        if (toService) {
+            if (const QString refusal = cupsRefusal(); !refusal.isEmpty())
+                throw Error(QStringLiteral("L'impression sur « %1 » a échoué : %2").arg(name(p), refusal));
+        }
+    }
+    std::unique_ptr<Printer> pdfFile(const QString& path) override { return std::make_unique<QtPrinter>(path); }
+
+protected:
+    QString currentPrinter() override
+    {
+        if (fixed_)
+            return pdfPath_.isEmpty() ? name(*printer_) : shownPath(pdfPath_);
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return QString();
+        // The same printer keeps its object, and with it the orientation of the
+        // last job; another default printer gets a new one.
+        if (!printer_ || printer_->printerName() != info.printerName()) {
+            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+            prepare(*printer_);
+        }
+        return info.printerName();
     }
 
 private:
-    // Device pixels as the page rectangles count them: the same on every printer.
-    static constexpr int Resolution = 600;
-    // The largest picture handed to the printer; beyond it the pixels are only
-    // repeated a whole number of times and the printer stretches the rest.
-    static constexpr qint64 MaxPixels = 64LL * 1024 * 1024;
-
     static void prepare(QPrinter& p)
     {
-        p.setResolution(Resolution);
+        p.setResolution(PrintResolution);
         p.setFullPage(true);
     }
     static QString name(const QPrinter& p)
     {
-        return p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty() ? p.outputFileName()
+        return p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty() ? shownPath(p.outputFileName())
                                                                                       : p.printerName();
     }
     static QImage repeatedPixels(const QImage& picture, const QSize& size)
@@ -174,23 +273,73 @@ private:
         if (picture.isNull() || size.isEmpty())
             return picture;
         QSize to = size;
-        if (qint64(size.width()) * size.height() > MaxPixels)
+        if (qint64(size.width()) * size.height() > MaxPrintPixels)
             to = QSize(picture.width() * std::max(1, size.width() / picture.width()),
                        picture.height() * std::max(1, size.height() / picture.height()));
         return picture.scaled(to, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
+    // One page with the picture stretched over onPage; throws when the job does
+    // not start or does not end well.
+    static void paint(QPrinter& p, const QImage& picture, const QRect& onPage)
+    {
+        // Stretched here by repeating pixels, the sheet's one-pixel lines stay black
+        // and sharp at any size; a viewer or printer would smooth them into grey.
+        const QImage sharp = repeatedPixels(picture, onPage.size());
+        QPainter painter;
+        if (!painter.begin(&p) || p.printerState() == QPrinter::Error)
+            throw Error(QStringLiteral("Impossible de démarrer l'impression sur « %1 »").arg(name(p)));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // Without this hint the PDF that Qt hands to the printer stores colour
+        // pictures as JPEG, which blurs and stains the lines.
+        painter.setRenderHint(QPainter::LosslessImageRendering, true);
+        painter.drawImage(onPage, sharp);
+        if (!painter.end() || p.printerState() == QPrinter::Error || p.printerState() == QPrinter::Aborted)
+            throw Error(QStringLiteral("L'impression sur « %1 » a échoué").arg(name(p)));
+    }
+    // The page goes to a temporary file beside the PDF, which replaces the PDF
+    // only once it is complete: a failed job leaves an existing file as it was.
+    void writePdf(const QImage& picture, const QRect& onPage)
+    {
+        if (const QString obstacle = pdfObstacle(pdfPath_); !obstacle.isEmpty())
+            cannotWritePdf(pdfPath_, obstacle);
+        const QFileInfo info(pdfPath_);
+        QTemporaryFile part(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+        if (!part.open())
+            cannotWritePdf(pdfPath_, QFileInfo(info.absolutePath()).isWritable()
+                                         ? QStringLiteral("le fichier ne peut pas être créé dans ce dossier")
+                                         : QStringLiteral("le dossier est protégé en écriture"));
+        part.close();
+        printer_->setOutputFileName(part.fileName());
+        bool painted = true;
+        try {
+            paint(*printer_, picture, onPage);
+        } catch (const Error&) {
+            painted = false;
+        }
+        printer_->setOutputFileName(QString());
+        // Qt does not report every failed write: a complete PDF ends with its end mark.
+        const bool complete = painted && part.open() && part.size() >= 6 && part.seek(part.size() - 6)
+            && part.read(6).contains("%%EOF");
+        if (!complete)
+            cannotWritePdf(pdfPath_, QStringLiteral("l'écriture des données a échoué, le disque est peut-être plein"));
+        part.close();
+        const QFile::Permissions keep = info.exists()
+            ? QFile::permissions(pdfPath_)
+            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QFile::setPermissions(part.fileName(), keep);
+        if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(pdfPath_).constData()) != 0)
+            cannotWritePdf(pdfPath_, QStringLiteral("le fichier existant n'a pas pu être remplacé"));
+        part.setAutoRemove(false);
+    }
     QPrinter& printer()
     {
-        if (!printer_) {
-            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-            if (info.isNull())
-                throw Error(QStringLiteral("Impossible d'imprimer : aucune imprimante par défaut n'est installée"));
-            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-            prepare(*printer_);
-        }
+        if (!printer_ && currentPrinter().isEmpty())
+            throw Error(QStringLiteral("Impossible d'imprimer : aucune imprimante par défaut n'est installée"));
         return *printer_;
     }
     std::unique_ptr<QPrinter> printer_;
+    bool fixed_ = false;
+    QString pdfPath_;
 };
 
 class QtBrowser : public Browser {
@@ -210,9 +359,30 @@ public:
 
 } // namespace
 
+QString Printer::findPrinter()
+{
+    const QString found = currentPrinter();
+    if (found.isEmpty() && !lastFound_.isEmpty()) {
+        const QString gone = std::exchange(lastFound_, QString());
+        printerGone(gone);
+    }
+    lastFound_ = found;
+    return found;
+}
+
 std::unique_ptr<Printer> makePrinter(std::unique_ptr<QPrinter> printer)
 {
     return std::make_unique<QtPrinter>(std::move(printer));
+}
+
+std::unique_ptr<Printer> makeDefaultPrinter()
+{
+    return std::make_unique<QtPrinter>();
+}
+
+std::unique_ptr<Printer> makePdfPrinter(const QString& path)
+{
+    return std::make_unique<QtPrinter>(path);
 }
 
 QRect fitToPage(const QRect& target, const QSize& page)

@@ -38,11 +38,29 @@ enum class Orientation { Portrait, Landscape };
 class Printer {
 public:
     virtual ~Printer() = default;
+    // Looks the printer up again for the coming job, as printers come and go: its
+    // name, or an empty text when none is installed. When the printer found for
+    // the last job has gone since, throws ui::Error naming it; the next look-up
+    // then finds none.
+    QString findPrinter();
+    // The page in device pixels, in whatever orientation the printer is in now.
     // Throws ui::Error when there is no printer to print on.
     virtual QSize pageSizePixels() = 0;
     virtual void setOrientation(Orientation) = 0;
     // One job of one page with one picture stretched over target (device pixels).
+    // Throws ui::Error naming the printer or the file when the job cannot be done
+    // or is refused.
     virtual void printPicture(const QImage& picture, const QRect& target) = 0;
+    // A printer that writes its job as one page of the PDF file `path`, replacing
+    // an existing file only once the new one is complete.
+    virtual std::unique_ptr<Printer> pdfFile(const QString& path) = 0;
+
+protected:
+    // The printer a job would go to now, or an empty text.
+    virtual QString currentPrinter() = 0;
+
+private:
+    QString lastFound_;
 };
 
 class Browser {
@@ -68,6 +86,10 @@ struct Services {
 // The printer service on a given printer (a PDF file, say) rather than the
 // system's default one.
 std::unique_ptr<Printer> makePrinter(std::unique_ptr<QPrinter> printer);
+// The printer service on the system's default printer, looked up for every job.
+std::unique_ptr<Printer> makeDefaultPrinter();
+// The printer service writing one page to the PDF file `path`.
+std::unique_ptr<Printer> makePdfPrinter(const QString& path);
 
 // The part of a page of `page` device pixels that a picture meant for `target`
 // is stretched over: `target`, pulled in where it runs off the page so that its

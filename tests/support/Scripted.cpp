@@ -10,9 +10,12 @@
 #include <QImageWriter>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
+
+#include <unistd.h>
 
 // The window system entry that Qt's own test library uses to inject mouse input,
 // here with a timestamp of ours.
@@ -72,6 +75,12 @@ void ScriptedPrinter::printPicture(const QImage& picture, const QRect& target)
         throw ui::Error(QStringLiteral("L'impression a échoué"));
     pictures << picture;
     targets << target;
+}
+
+std::unique_ptr<ui::Printer> ScriptedPrinter::pdfFile(const QString& path)
+{
+    pdfFiles << path;
+    return ui::makePdfPrinter(path);
 }
 
 Fixture::Fixture()
@@ -208,6 +217,19 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+SmallDisk::SmallDisk(const QString& options)
+{
+    if (geteuid() != 0)
+        return;
+    mounted_ = QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", options, "tmpfs", dir_.path()}) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_)
+        QProcess::execute(QStringLiteral("umount"), {dir_.path()});
 }
 
 WorkingFolder::WorkingFolder(const QString& dir) : previous_(QDir::currentPath())

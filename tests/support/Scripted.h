@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <memory>
 
@@ -21,12 +22,18 @@ public:
     std::deque<QString> fileNames;      // next file-dialog results ("" = cancel)
     QStringList questions, messages, errors;
     int saveDialogs = 0, openDialogs = 0;
+    QStringList saveSuffixes;           // default extension of each save dialog
 
     ui::Answer askYesNo(const QString& text) override { return next(text); }
     ui::Answer askYesNoCancel(const QString& text) override { return next(text); }
     void inform(const QString& text) override { messages << text; }
     void showError(const QString& text) override { errors << text; }
-    QString saveFileName(const QString&) override { ++saveDialogs; return nextFile(); }
+    QString saveFileName(const QString& suffix) override
+    {
+        ++saveDialogs;
+        saveSuffixes << suffix;
+        return nextFile();
+    }
     QString openFileName(const QString&) override { ++openDialogs; return nextFile(); }
 
 private:
@@ -36,16 +43,23 @@ private:
 
 class ScriptedPrinter : public ui::Printer {
 public:
+    QString name = QStringLiteral("Bureau");
     QSize page{4960, 7016};
-    bool present = true;
+    bool present = true;                // false: no printer is installed
     bool failJob = false;               // the next jobs fail after they began
     QList<ui::Orientation> orientations;
     QList<QRect> targets;
     QList<QImage> pictures;
+    QStringList pdfFiles;               // files asked for when there was no printer
 
     QSize pageSizePixels() override;
     void setOrientation(ui::Orientation o) override { orientations << o; }
     void printPicture(const QImage& picture, const QRect& target) override;
+    // A real PDF printer, so that the page written can be looked at.
+    std::unique_ptr<ui::Printer> pdfFile(const QString& path) override;
+
+protected:
+    QString currentPrinter() override { return present ? name : QString(); }
 };
 
 class ScriptedBrowser : public ui::Browser {
@@ -104,6 +118,19 @@ QByteArray encoded(const QImage& img, const char* format);
 // patch so that channels count.
 QImage gridPicture(int width, int rows);
 QByteArray readFile(const QString& path);
+
+// A small file system of its own: tmpfs, possible when the tests run as root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& options);
+    ~SmallDisk();
+    bool mounted() const { return mounted_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
 
 // Runs the rest of a scope with `dir` as the working folder.
 class WorkingFolder {
