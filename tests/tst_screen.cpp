@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void opensFittedAndScrollsToEveryControl_data();
     void opensFittedAndScrollsToEveryControl();
     void resizedWindowWidensTheMenuOrScrolls();
+    void windowTakesTheFormsTitleAndIcon();
     void stampIntoTheLastLineWithTheTemplateOutOfView();
     void headerStripCopiedWhileScrolledAway();
     void signCarriedOntoATemplateAndSentHomeWhileScrolled();
@@ -176,7 +179,6 @@ void TestScreen::opensFittedAndScrollsToEveryControl()
     Fixture f(s);
     ui::ScrollHost& w = *f.host;
     const QRect area = s->availableGeometry();
-    QCOMPARE(w.windowTitle(), QStringLiteral("HARMOBLOC"));
     QVERIFY2(area.contains(w.frameGeometry()), "the window lies wholly on its screen");
     QCOMPARE(f.form->size(), Content);
     QCOMPARE(w.horizontalScrollBar()->isVisible(), scrolls);
@@ -242,6 +244,20 @@ void TestScreen::resizedWindowWidensTheMenuOrScrolls()
     QCOMPARE(f.form->size(), Content);
     QCOMPARE(f.form->PanelMenu->width(), Content.width() - 6);
     QVERIFY(f.host->verticalScrollBar()->isVisible());
+}
+
+void TestScreen::windowTakesTheFormsTitleAndIcon()
+{
+    SCREEN_OR_SKIP(s, QSize(1600, 1200));
+    Fixture f(s);
+    QCOMPARE(f.host->windowTitle(), QStringLiteral("HARMOBLOC"));
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    const QIcon icon(picture);
+    f.form->setWindowIcon(icon);
+    QCOMPARE(f.host->windowIcon().cacheKey(), icon.cacheKey());
+    f.form->setWindowTitle(QStringLiteral("Autre"));
+    QCOMPARE(f.host->windowTitle(), QStringLiteral("Autre"));
 }
 
 // A stamp copies the template as the window draws it, also when the template is
