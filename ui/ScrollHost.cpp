@@ -49,14 +49,9 @@ ScrollHost::ScrollHost(QWidget* content)
     connect(content, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     connect(content, &QWidget::windowIconChanged, this, &QWidget::setWindowIcon);
 
-    // Taking the content into the view loses its keyboard focus; the control that
-    // had it gets it back when the window is shown.
-    QWidget* focused = content->focusWidget();
     content->setMinimumSize(content->size());
     setWidgetResizable(true);
     setWidget(content);
-    if (focused)
-        focused->setFocus();
 
     autoScrollTimer_.setInterval(30);
     connect(&autoScrollTimer_, &QTimer::timeout, this, &ScrollHost::autoScroll);
