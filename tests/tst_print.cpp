@@ -7,11 +7,14 @@
 #include "sheet/Header.h"
 #include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
+#include "ui/ColourRects.h"
 #include "ui/Guard.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QPainter>
+#include <QSet>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -97,6 +100,8 @@ private slots:
     void printRectangle();
     void fitToPage_data();
     void fitToPage();
+    void colourRects_data();
+    void colourRects();
     void printAnswers_data();
     void printAnswers();
     void printAfterALandscapeJob();
@@ -111,6 +116,8 @@ private slots:
     void qtPrinterFailures_data();
     void qtPrinterFailures();
     void printToPdf();
+    void sharpLinesAtEveryResolution_data();
+    void sharpLinesAtEveryResolution();
     void helpFromAFolderWithSpaces();
 };
 
@@ -186,6 +193,61 @@ void TestPrint::fitToPage()
     QFETCH(QSize, page);
     QFETCH(QRect, fitted);
     QCOMPARE(ui::fitToPage(target, page), fitted);
+}
+
+void TestPrint::colourRects_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::newRow("grid") << testing::gridPicture(1025, 684);
+    QImage text = testing::gridPicture(300, 120);
+    {
+        QPainter p(&text);
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont font;
+        font.setPixelSize(30);
+        p.setFont(font);
+        p.setPen(QColor(200, 0, 0));
+        p.drawText(QRect(0, 0, 300, 120), Qt::AlignCenter, QStringLiteral("Am7/G#"));
+        p.drawEllipse(QRect(10, 10, 60, 60));
+    }
+    QTest::newRow("antialiased text over the grid") << text;
+    QImage noise(97, 61, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245 + 12345;
+            noise.setPixel(x, y, (seed >> 16) % 3 == 0 ? 0xFFFFFFFF : qRgb(0, 0, int(seed >> 24) % 2 * 255));
+        }
+    QTest::newRow("noise") << noise;
+    QImage white(40, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QTest::newRow("white") << white;
+}
+
+// Painted back, the rectangles give the picture, each pixel once.
+void TestPrint::colourRects()
+{
+    QFETCH(QImage, picture);
+    QImage painted(picture.size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    std::vector<int> layers(size_t(picture.width()) * picture.height(), 0);
+    QRgb previous = 0;
+    QSet<QRgb> seen;
+    for (const ui::ColourRect& r : ui::colourRects(picture)) {
+        QVERIFY(!r.rect.isEmpty() && picture.rect().contains(r.rect));
+        // Grouped by colour: a colour once left does not come back.
+        if (r.colour != previous)
+            QVERIFY(!seen.contains(r.colour));
+        seen.insert(r.colour);
+        previous = r.colour;
+        for (int y = r.rect.top(); y <= r.rect.bottom(); ++y)
+            for (int x = r.rect.left(); x <= r.rect.right(); ++x) {
+                painted.setPixel(x, y, r.colour);
+                ++layers[size_t(y) * picture.width() + x];
+            }
+    }
+    QCOMPARE(painted, picture.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(std::all_of(layers.begin(), layers.end(), [](int n) { return n <= 1; }));
 }
 
 void TestPrint::printAnswers_data()
@@ -516,14 +578,14 @@ void TestPrint::printToPdf()
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(QFileInfo(pdf).size() > 0);
 
-    // One picture, stored losslessly (Flate, not JPEG).
+    // Nothing stored with a lossy compression: no JPEG picture on the page.
     QProcess list;
     list.start(pdfimages, {QStringLiteral("-list"), pdf});
     QVERIFY(list.waitForFinished(60000));
     const QStringList rows = QString::fromLatin1(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 3);   // two heading lines, one image
-    QVERIFY2(!rows[2].contains(QStringLiteral("jpeg")) && rows[2].contains(QStringLiteral(" image ")),
-             qPrintable(rows[2]));
+    QVERIFY(rows.size() >= 2);   // two heading lines, then one line a picture
+    for (const QString& row : rows.mid(2))
+        QVERIFY2(!row.contains(QStringLiteral("jpeg")), qPrintable(row));
 
     QProcess render;
     render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), pdf,
@@ -630,6 +692,123 @@ void TestPrint::printToPdf()
         QCOMPARE(foreign, 0);
         QVERIFY2(exact > 20 * blended, qPrintable(QStringLiteral("%1 exact, %2 blended").arg(exact).arg(blended)));
     }
+}
+
+void TestPrint::sharpLinesAtEveryResolution_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("150 dpi") << 150;
+    QTest::newRow("300 dpi") << 300;
+    QTest::newRow("600 dpi") << 600;
+}
+
+// A printed page rasterised as a viewer or printer would: every grid line black,
+// no grey beside it, as wide as the sheet's pixel is on the page.
+void TestPrint::sharpLinesAtEveryResolution()
+{
+    QFETCH(int, dpi);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("grille.pdf"));
+    Fixture f;
+    stampTwoCells(f);
+    f.form->Edit3->setText(QStringLiteral("Les feuilles mortes"));
+    f.printer.present = false;   // the page goes to a PDF file
+    f.dialogs.answers = {Answer::Yes, Answer::Yes};
+    f.dialogs.fileNames = {pdf};
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+
+    QProcess render;
+    render.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                            QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(120000));
+    // A whole page at 600 dpi is larger than Qt reads by default.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(512);
+    const QImage page(dir.filePath(QStringLiteral("page.pgm")));
+    QImageReader::setAllocationLimit(limit);
+    QVERIFY(!page.isNull());
+    QCOMPARE(page.format(), QImage::Format_Grayscale8);
+    const QImage sheetPixels = files::exportPicture(f.form->Vu->image(), sheet::Height);
+
+    // Where the sheet's pixel edges fall on this raster.
+    const QSize a4 = ui::makePdfPrinter(pdf)->pageSizePixels();
+    const QRect onPage = ui::fitToPage(files::printRectangle(a4, Orientation::Landscape), a4.transposed());
+    const double scale = dpi / 600.0;
+    auto edgeX = [&](int x) { return (onPage.left() + int(x * qint64(onPage.width()) / sheet::Width)) * scale; };
+    auto edgeY = [&](int y) { return (onPage.top() + int(y * qint64(onPage.height()) / sheet::Height)) * scale; };
+    QVERIFY(std::abs(page.width() - a4.height() * scale) <= 1);
+
+    // Across a line along one row or column: black or white only, and one black
+    // run as wide as the sheet's dark run there is on the page, give or take a
+    // pixel. `sheetAt` reads the sheet along the same row or column, `edge` maps
+    // its pixel edges onto the page, `pageAt` reads the page.
+    int crossings = 0;
+    auto checkCrossing = [&](auto sheetAt, auto edge, auto pageAt, int at, const QString& what) {
+        int s0 = at, s1 = at;
+        while (qGray(sheetAt(s0 - 1)) < 40)
+            --s0;
+        while (qGray(sheetAt(s1 + 1)) < 40)
+            ++s1;
+        if (sheetAt(s0 - 1) != 0xFFFFFFFF || sheetAt(s1 + 1) != 0xFFFFFFFF)
+            return;   // something drawn against the line: not a lone line here
+        ++crossings;
+        const double from = edge(s0), to = edge(s1 + 1);
+        int firstDark = -1, lastDark = -1, greys = 0;
+        for (int i = int(from) - 3; i <= int(to) + 3; ++i) {
+            const int v = pageAt(i);
+            if (v < 40) {
+                if (firstDark < 0)
+                    firstDark = i;
+                lastDark = i;
+            } else if (v < 250) {
+                ++greys;
+            }
+        }
+        const int width = lastDark - firstDark + 1;
+        QVERIFY2(firstDark >= 0, qPrintable(what + QStringLiteral(" is lost")));
+        QVERIFY2(greys == 0, qPrintable(what + QStringLiteral(": %1 grey pixels").arg(greys)));
+        QVERIFY2(std::abs(width - (to - from)) <= 1.0,
+                 qPrintable(what + QStringLiteral(": %1 pixels wide for %2").arg(width).arg(to - from)));
+        for (int i = firstDark; i <= lastDark; ++i)
+            QVERIFY2(pageAt(i) < 40, qPrintable(what + QStringLiteral(" has a gap")));
+    };
+    const uchar* bits = page.constBits();
+    const qsizetype stride = page.bytesPerLine();
+    auto sheetPixel = [&](int x, int y) {
+        return sheetPixels.rect().contains(x, y) ? sheetPixels.pixel(x, y) | 0xFF000000 : 0xFFFFFFFF;
+    };
+    for (int k = 0; k <= 8; ++k) {   // vertical lines, crossed at three heights in each line of cells
+        const int x = std::min(128 * k, sheet::Width - 1);
+        for (int j = 0; j < 8; ++j)
+            for (const int dy : {10, 41, 70}) {
+                const int sy = 27 + 82 * j + dy, y = int(edgeY(sy) + (edgeY(sy + 1) - edgeY(sy)) / 2);
+                checkCrossing([&](int i) { return sheetPixel(i, sy); }, edgeX, [&](int i) { return int(bits[y * stride + i]); },
+                              x, QStringLiteral("vertical line %1 at sheet row %2").arg(k).arg(sy));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+    }
+    for (int j = 0; j <= 8; ++j) {   // horizontal lines, crossed at three places in each cell
+        const int y = std::min(27 + 82 * j, sheet::Height - 1);
+        for (int k = 0; k < 8; ++k)
+            for (const int dx : {10, 64, 117}) {
+                const int sx = 128 * k + dx, x = int(edgeX(sx) + (edgeX(sx + 1) - edgeX(sx)) / 2);
+                checkCrossing([&](int i) { return sheetPixel(sx, i); }, edgeY, [&](int i) { return int(bits[i * stride + x]); },
+                              y, QStringLiteral("horizontal line %1 at sheet column %2").arg(j).arg(sx));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+    }
+    // Nearly every crossing is of a lone line; the stamped cells may hide a few.
+    QVERIFY2(crossings > (9 * 8 + 9 * 8) * 3 * 9 / 10, qPrintable(QString::number(crossings)));
+    // The chord and the title are there too.
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    QVERIFY(testing::darkPixels(rgb, QRectF(QPointF(edgeX(1), edgeY(28)), QPointF(edgeX(127), edgeY(108))).toRect()) > 0);
+    QVERIFY(testing::darkPixels(rgb, QRectF(QPointF(edgeX(300), edgeY(0)), QPointF(edgeX(700), edgeY(27))).toRect()) > 0);
 }
 
 void TestPrint::helpFromAFolderWithSpaces()

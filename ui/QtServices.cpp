@@ -1,4 +1,5 @@
 #include "ui/Services.h"
+#include "ui/ColourRects.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
 
@@ -129,9 +130,6 @@ private:
 
 // Device pixels as the page rectangles count them: the same on every printer.
 constexpr int PrintResolution = 600;
-// The largest picture handed to the printer; beyond it the pixels are only
-// repeated a whole number of times and the printer stretches the rest.
-constexpr qint64 MaxPrintPixels = 64LL * 1024 * 1024;
 
 QString shownPath(const QString& path)
 {
@@ -268,33 +266,44 @@ private:
         return p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty() ? shownPath(p.outputFileName())
                                                                                       : p.printerName();
     }
-    static QImage repeatedPixels(const QImage& picture, const QSize& size)
-    {
-        if (picture.isNull() || size.isEmpty())
-            return picture;
-        QSize to = size;
-        if (qint64(size.width()) * size.height() > MaxPrintPixels)
-            to = QSize(picture.width() * std::max(1, size.width() / picture.width()),
-                       picture.height() * std::max(1, size.height() / picture.height()));
-        return picture.scaled(to, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
     // One page with the picture stretched over onPage; throws when the job does
     // not start or does not end well.
     static void paint(QPrinter& p, const QImage& picture, const QRect& onPage)
     {
-        // Stretched here by repeating pixels, the sheet's one-pixel lines stay black
-        // and sharp at any size; a viewer or printer would smooth them into grey.
-        const QImage sharp = repeatedPixels(picture, onPage.size());
         QPainter painter;
         if (!painter.begin(&p) || p.printerState() == QPrinter::Error)
             throw Error(QStringLiteral("Impossible de démarrer l'impression sur « %1 »").arg(name(p)));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        // Without this hint the PDF that Qt hands to the printer stores colour
-        // pictures as JPEG, which blurs and stains the lines.
-        painter.setRenderHint(QPainter::LosslessImageRendering, true);
-        painter.drawImage(onPage, sharp);
+        drawAsRects(painter, picture, onPage);
         if (!painter.end() || p.printerState() == QPrinter::Error || p.printerState() == QPrinter::Aborted)
             throw Error(QStringLiteral("L'impression sur « %1 » a échoué").arg(name(p)));
+    }
+    // The picture's pixels as filled rectangles on whole device pixels. A picture
+    // stretched by the PDF renderer is smoothed into grey; stretched here into a
+    // picture of the page's size it is sharp but costs a second and a half; as
+    // rectangles it is exact at every resolution, small and quick.
+    static void drawAsRects(QPainter& painter, const QImage& picture, const QRect& onPage)
+    {
+        if (picture.isNull() || onPage.isEmpty())
+            return;
+        const qint64 w = picture.width(), h = picture.height();
+        // Pixel i covers device pixels edge(i) to edge(i + 1), at least one.
+        auto edgeX = [&](int x) { return onPage.left() + int(x * qint64(onPage.width()) / w); };
+        auto edgeY = [&](int y) { return onPage.top() + int(y * qint64(onPage.height()) / h); };
+        painter.setPen(Qt::NoPen);
+        QRgb colour = 0;
+        bool first = true;
+        for (const ColourRect& r : colourRects(picture)) {
+            if (first || r.colour != colour) {
+                painter.setBrush(QColor::fromRgb(r.colour));
+                colour = r.colour;
+                first = false;
+            }
+            const int left = edgeX(r.rect.left()), top = edgeY(r.rect.top());
+            const int right = std::max(edgeX(r.rect.right() + 1), left + 1);
+            const int bottom = std::max(edgeY(r.rect.bottom() + 1), top + 1);
+            // One rectangle a path: renderers snap a lone rectangle's edges to pixels.
+            painter.drawRect(QRect(left, top, right - left, bottom - top));
+        }
     }
     // The page goes to a temporary file beside the PDF, which replaces the PDF
     // only once it is complete: a failed job leaves an existing file as it was.
