@@ -1,10 +1,14 @@
-// One print job of an 8-line sheet to a PDF file, as the print button sends it.
+// One print job of an 8-line sheet to a PDF file, as the print button sends it:
+// the blank sheet, and a sheet with every cell stamped and its header filled.
 #include "files/Files.h"
 #include "files/Print.h"
+#include "sheet/Geometry.h"
 #include "tests/support/Scripted.h"
+#include "ui/Controls.h"
 #include "ui/Services.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,10 +21,29 @@ QTemporaryDir& scratch()
     return dir;
 }
 
-void BM_PrintToPdf(benchmark::State& state)
+// Template 5 with four chords and two signs over it, stamped into every cell;
+// the header texts copied in as printing does.
+void fillSheet(TForm1& w)
 {
-    testing::Fixture f;
-    const QImage picture = files::exportPicture(f.form->Vu->image(), 684);
+    for (ui::Label* s : w.templateSlots(5)) {
+        ui::setControlEnabled(s, true);
+        s->setCaption(QStringLiteral("C#m7"));
+    }
+    w.BarG->move(546, 207);
+    w.Intro->move(560, 212);
+    w.Edit3->setText(QStringLiteral("Les feuilles mortes"));
+    w.Edit4->setText(QStringLiteral("J. Kosma"));
+    for (int j = 0; j < 8; ++j)
+        for (int k = 0; k < 8; ++k) {
+            w.SheetX = 128 * k + 60;
+            w.SheetY = 27 + 82 * j + 40;
+            w.VuDblClick(w.Vu);
+        }
+    w.copyHeaderStrip(10);
+}
+
+void printJob(benchmark::State& state, const QImage& picture)
+{
     const QString path = scratch().filePath(QStringLiteral("page.pdf"));
     for (auto _ : state) {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -31,8 +54,23 @@ void BM_PrintToPdf(benchmark::State& state)
         service->setOrientation(ui::Orientation::Landscape);
         service->printPicture(picture, target);
     }
+    state.counters["pdf_bytes"] = double(QFileInfo(path).size());
+}
+
+void BM_PrintToPdf(benchmark::State& state)
+{
+    testing::Fixture f;
+    printJob(state, files::exportPicture(f.form->Vu->image(), sheet::Height));
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PrintFilledSheetToPdf(benchmark::State& state)
+{
+    testing::Fixture f;
+    fillSheet(*f.form);
+    printJob(state, files::exportPicture(f.form->Vu->image(), sheet::Height));
+}
+BENCHMARK(BM_PrintFilledSheetToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
