@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages this project needs, only those that are missing.
+# Installs the Debian packages that building and running the editor need, plus the
+# ones named as arguments, only those that are missing.
 set -euo pipefail
-need=(build-essential cmake qt6-base-dev qt6-translations-l10n libgl-dev
-      fontconfig fonts-dejavu-core fonts-liberation libbenchmark-dev poppler-utils
+need=(build-essential cmake qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+      fontconfig fonts-dejavu-core fonts-liberation xdg-utils
       "$@")
 missing=()
 for p in "${need[@]}"; do

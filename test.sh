@@ -2,7 +2,10 @@
 # Builds everything (installing what is missing) and runs the whole test suite headless.
 set -euo pipefail
 cd "$(dirname "$0")"
-./deps.sh xvfb xauth xdotool x11-apps x11-utils openbox imagemagick
+# The test tools: benchmarks, PDF checks, a real X server with a window manager
+# and its input, the desktop's validators for the installed menu entry and metadata.
+./deps.sh libbenchmark-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils openbox imagemagick \
+          desktop-file-utils appstream
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 cd build

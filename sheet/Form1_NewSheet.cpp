@@ -1,8 +1,13 @@
 // A new sheet and the line count kept by saving and printing.
 #include "app/Form1.h"
+#include "files/DataFiles.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "ui/Guard.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 void TForm1::bindNewSheetHandlers()
 {
@@ -16,10 +21,22 @@ void TForm1::bindNewSheetHandlers()
 void TForm1::NouvClick(QObject* Sender)
 {
     RAZ(Sender);
-    // Read from the working folder of the moment, not from StartDir. When it
-    // cannot be read, the error leaves the old sheet, fields and signs as they are.
-    const QImage blank = files::readPicture(QStringLiteral("Grille.bmp"));
-    startSheet(sheet::withRows(blank, sheet::Height));
+    // The working folder of the moment comes first, not StartDir, then the
+    // program's own folders. When it cannot be read, the error leaves the old
+    // sheet, fields and signs as they are.
+    const files::Located blank = files::locate(QStringLiteral("Grille.bmp"), QDir::currentPath(),
+                                               services().dataFolders,
+                                               [](const QString& path) { return QFileInfo(path).isFile(); });
+    QImage picture;
+    try {
+        picture = files::readPicture(blank.path.isEmpty() ? blank.candidates.first() : blank.path);
+    } catch (const ui::Error& error) {
+        if (!blank.path.isEmpty())
+            throw;
+        // Found nowhere: why the working folder's copy failed, and where else it was looked for.
+        throw ui::Error(error.message() + files::otherPlacesLookedAt(blank));
+    }
+    startSheet(sheet::withRows(picture, sheet::Height));
 }
 
 void TForm1::startSheet(const QImage& picture)

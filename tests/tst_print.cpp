@@ -568,7 +568,7 @@ void TestPrint::printToPdf()
     testing::ScriptedBrowser browser;
     testing::ScriptedPointer pointer;
     ui::setErrorSink([&](const QString& text) { dialogs.showError(text); });
-    TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer});
+    TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer, {}});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     dialogs.answers = {Answer::Yes};

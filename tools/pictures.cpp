@@ -13,6 +13,8 @@ QList<Asset> allAssets()
         assets.append({name + ".png", sign(name)});
     for (const QString& name : glyphNames())
         assets.append({name + ".png", glyph(name)});
+    for (int size : iconSizes())
+        assets.append({QStringLiteral("icon-%1.png").arg(size), icon(size)});
     return assets;
 }
 

@@ -1,9 +1,9 @@
 // The program's built-in pictures: measure templates, the blank chord sheet,
-// the movable signs and the button glyphs.
+// the movable signs, the button glyphs and the program's icon.
 //
-// Everything is drawn pixel by pixel, with no font and no paint device that
-// needs a running GUI, so the generator can run headless during the build and
-// always produces the same bytes.
+// Everything is drawn pixel by pixel, or with QPainter on a QImage, with no font
+// and no paint device that needs a running GUI, so the generator can run
+// headless during the build and always produces the same bytes.
 #pragma once
 
 #include <QImage>
@@ -54,8 +54,14 @@ QStringList signNames();
 QImage glyph(const QString& name);
 QStringList glyphNames();
 
+// The program's icon at one of iconSizes() pixels square (16 to 256):
+// Format_ARGB32 with transparent corners. Null for any other size.
+QImage icon(int size);
+QList<int> iconSizes();
+
 // Every picture with the file name it is stored under in the resources
-// (":/pictures/<fileName>"): Img1.png..Img7.png, Vu.bmp, <sign>.png, <glyph>.png.
+// (":/pictures/<fileName>"): Img1.png..Img7.png, Vu.bmp, <sign>.png, <glyph>.png,
+// icon-<size>.png.
 struct Asset {
     QString fileName;
     QImage image;

@@ -415,7 +415,7 @@ DesktopServices::~DesktopServices() = default;
 
 Services DesktopServices::services() const
 {
-    return Services{dialogs_.get(), printer_.get(), browser_.get(), pointer_.get()};
+    return Services{dialogs_.get(), printer_.get(), browser_.get(), pointer_.get(), {}};
 }
 
 } // namespace ui

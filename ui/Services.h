@@ -1,12 +1,13 @@
 #pragma once
 // What the window asks of the desktop, behind small interfaces so that tests can
 // script the answers: questions and message boxes, file dialogs, the printer,
-// the web browser and the mouse pointer.
+// the web browser and the mouse pointer; and where the program's files lie.
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -81,6 +82,9 @@ struct Services {
     Printer* printer = nullptr;
     Browser* browser = nullptr;
     Pointer* pointer = nullptr;
+    // Where the program's own files are looked for after the working folder:
+    // beside the binary, then where it was installed (app/Startup.h).
+    QStringList dataFolders;
 };
 
 // The printer service on a given printer (a PDF file, say) rather than the

@@ -83,7 +83,8 @@ std::unique_ptr<ui::Printer> ScriptedPrinter::pdfFile(const QString& path)
     return ui::makePdfPrinter(path);
 }
 
-Fixture::Fixture()
+Fixture::Fixture(const QStringList& folders)
+    : dataFolders(folders)
 {
     ui::setErrorSink([this](const QString& text) { dialogs.showError(text); });
     ui::InputState::instance().reset();

@@ -76,20 +76,22 @@ public:
     void setPos(const QPoint& p) override { position = p; warps << p; }
 };
 
-// A fresh window with scripted services, shown off screen.
+// A fresh window with scripted services, shown off screen. Its own files are
+// looked for in the working folder, then in `dataFolders`.
 struct Fixture {
     ScriptedDialogs dialogs;
     ScriptedPrinter printer;
     ScriptedBrowser browser;
     ScriptedPointer pointer;
+    QStringList dataFolders;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<ui::ScrollHost> host;   // only when hosted
 
-    Fixture();
+    explicit Fixture(const QStringList& folders = {});
     // The form inside the window the program opens, fitted to `screen`.
     explicit Fixture(QScreen* screen);
     ~Fixture();
-    ui::Services services() { return {&dialogs, &printer, &browser, &pointer}; }
+    ui::Services services() { return {&dialogs, &printer, &browser, &pointer, dataFolders}; }
     QWindow* window() const;
     // A point of the form as a point of the window's client area: the same point
     // unless the form is hosted, where it depends on the scrolling.
