@@ -3,9 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 # The test tools: benchmarks, PDF checks, a real X server with a window manager
-# and its input, the desktop's validators for the installed menu entry and metadata.
+# and its input, the desktop's validators for the installed menu entry and metadata,
+# and a print service that the print tests start for themselves.
 ./deps.sh libbenchmark-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils openbox imagemagick \
-          desktop-file-utils appstream
+          desktop-file-utils appstream cups-daemon cups-client
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 cd build

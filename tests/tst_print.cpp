@@ -21,11 +21,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <QDeadlineTimer>
 
 #include <climits>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ui::Answer)
 Q_DECLARE_METATYPE(ui::Orientation)
@@ -89,11 +91,86 @@ int darkestInColumn(const QImage& img, int x, int y0, int y1)
     return best;
 }
 
+// A print service of the test's own: cupsd on a socket in a temporary folder,
+// with one queue, "Bureau", that sends jobs to /dev/null, as the default printer.
+// The program reaches it through CUPS_SERVER, set before any print call.
+class PrintServer {
+public:
+    QString socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
+    // Why it cannot run here, or an empty text once it runs.
+    QString start()
+    {
+        const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"});
+        if (cupsd.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {"/usr/sbin"}).isEmpty())
+            return QStringLiteral("cups-daemon and cups-client are not installed");
+        if (geteuid() != 0)
+            return QStringLiteral("a print service of the test's own runs only as root");
+        const QString d = dir_.path();
+        for (const char* sub : {"spool/tmp", "cache", "state", "log"})
+            QDir(d).mkpath(QString::fromLatin1(sub));
+        testing::writeFile(dir_.filePath(QStringLiteral("cupsd.conf")),
+                           QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                          "</Policy>\nDefaultPolicy default\n")
+                               .arg(socket())
+                               .toUtf8());
+        testing::writeFile(dir_.filePath(QStringLiteral("cups-files.conf")),
+                           QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
+                                          "CacheDir %1/cache\nStateDir %1/state\nErrorLog %1/log/error_log\n"
+                                          "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nFileDevice Yes\n")
+                               .arg(d)
+                               .toUtf8());
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), dir_.filePath(QStringLiteral("cupsd.conf")),
+                              QStringLiteral("-s"), dir_.filePath(QStringLiteral("cups-files.conf"))});
+        if (!daemon_.waitForStarted(10000))
+            return QStringLiteral("cupsd did not start");
+        QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(socket()) && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (!run(QStringLiteral("lpadmin"), {"-p", "Bureau", "-v", "file:///dev/null", "-E"})
+            || !run(QStringLiteral("lpadmin"), {"-d", "Bureau"}))
+            return QStringLiteral("the test's print service did not take its printer");
+        return QString();
+    }
+    void stop()
+    {
+        if (daemon_.state() == QProcess::NotRunning)
+            return;
+        daemon_.terminate();
+        daemon_.waitForFinished(10000);
+    }
+    ~PrintServer() { stop(); }
+    // A CUPS command for the test's service, true when it succeeded.
+    static bool run(const QString& command, const QStringList& args)
+    {
+        const QString path = QStandardPaths::findExecutable(command, {"/usr/sbin", "/usr/bin"});
+        return !path.isEmpty() && QProcess::execute(path, args) == 0;
+    }
+    // How many jobs the service has seen through to the end.
+    static int completedJobs()
+    {
+        QProcess list;
+        list.start(QStandardPaths::findExecutable(QStringLiteral("lpstat")),
+                   {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), QStringLiteral("Bureau")});
+        list.waitForFinished(10000);
+        return int(QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+    }
+
+private:
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/cups-XXXXXX")};
+    QProcess daemon_;
+};
+
 } // namespace
 
 class TestPrint : public QObject {
     Q_OBJECT
+    PrintServer server_;
+
 private slots:
+    void initTestCase();
     void truncatedProduct_data();
     void truncatedProduct();
     void printRectangle_data();
@@ -113,6 +190,7 @@ private slots:
     void pdfThatCannotBeWritten();
     void printerLostBetweenJobs();
     void printJobFails();
+    void realPrintServerRefusesOrGoes();
     void qtPrinterFailures_data();
     void qtPrinterFailures();
     void printToPdf();
@@ -120,6 +198,12 @@ private slots:
     void sharpLinesAtEveryResolution();
     void helpFromAFolderWithSpaces();
 };
+
+void TestPrint::initTestCase()
+{
+    // Before any print call: CUPS reads where its service is only once.
+    qputenv("CUPS_SERVER", QFile::encodeName(server_.socket()));
+}
 
 void TestPrint::truncatedProduct_data()
 {
@@ -489,6 +573,47 @@ void TestPrint::printJobFails()
     QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("L'impression a \u00e9chou\u00e9.")});
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(!f.form->ExportImage);
+}
+
+// The program's own printer service on a real print service: a job that is
+// refused and a printer that has gone are told, naming the printer, and never
+// reported as printed.
+void TestPrint::realPrintServerRefusesOrGoes()
+{
+    if (const QString why = server_.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const std::unique_ptr<ui::Printer> printer = ui::makeDefaultPrinter();
+    Fixture f(*printer);
+    const QPoint impri = centreOf(f.form->Impri, f.form.get());
+    f.dialogs.answers = {Answer::Yes};
+    f.click(impri);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QCOMPARE(f.dialogs.messages, QStringList{files::printedMessage()});
+    QTRY_COMPARE_WITH_TIMEOUT(PrintServer::completedJobs(), 1, 20000);
+
+    // The queue refuses jobs: CUPS says no after the page was made.
+    QVERIFY(PrintServer::run(QStringLiteral("cupsreject"), {"Bureau"}));
+    f.dialogs.answers = {Answer::No};
+    f.click(impri);
+    QCOMPARE(f.dialogs.errors,
+             QStringList{QStringLiteral("L'impression sur \u00ab Bureau \u00bb a \u00e9chou\u00e9 : "
+                                        "l'imprimante n'accepte plus de travaux.")});
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(PrintServer::run(QStringLiteral("cupsaccept"), {"Bureau"}));
+
+    // The service stops: the printer is gone.
+    server_.stop();
+    f.dialogs.answers = {Answer::Yes};
+    f.click(impri);
+    QCOMPARE(f.dialogs.errors.size(), 2);
+    QCOMPARE(f.dialogs.errors.last(), QStringLiteral("L'imprimante \u00ab Bureau \u00bb n'est plus disponible : "
+                                                     "la grille n'a pas \u00e9t\u00e9 imprim\u00e9e."));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    // And then there is none: a PDF file is offered.
+    f.dialogs.answers = {Answer::No};
+    f.click(impri);
+    QCOMPARE(f.dialogs.questions.last(), files::pdfInsteadQuestion());
+    QCOMPARE(f.dialogs.errors.size(), 2);
 }
 
 void TestPrint::qtPrinterFailures_data()

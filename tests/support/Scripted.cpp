@@ -86,6 +86,16 @@ std::unique_ptr<ui::Printer> ScriptedPrinter::pdfFile(const QString& path)
 Fixture::Fixture(const QStringList& folders)
     : dataFolders(folders)
 {
+    showPlain();
+}
+
+Fixture::Fixture(ui::Printer& printerService) : otherPrinter(&printerService)
+{
+    showPlain();
+}
+
+void Fixture::showPlain()
+{
     ui::setErrorSink([this](const QString& text) { dialogs.showError(text); });
     ui::InputState::instance().reset();
     held = {};

@@ -86,12 +86,18 @@ struct Fixture {
     QStringList dataFolders;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<ui::ScrollHost> host;   // only when hosted
+    ui::Printer* otherPrinter = nullptr;
 
     explicit Fixture(const QStringList& folders = {});
     // The form inside the window the program opens, fitted to `screen`.
     explicit Fixture(QScreen* screen);
+    // The plain form with another printer service in place of the scripted one.
+    explicit Fixture(ui::Printer& printerService);
     ~Fixture();
-    ui::Services services() { return {&dialogs, &printer, &browser, &pointer, dataFolders}; }
+    ui::Services services()
+    {
+        return {&dialogs, otherPrinter ? otherPrinter : &printer, &browser, &pointer, dataFolders};
+    }
     QWindow* window() const;
     // A point of the form as a point of the window's client area: the same point
     // unless the form is hosted, where it depends on the scrolling.
@@ -108,6 +114,9 @@ struct Fixture {
     void release(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
     void move(const QPoint& at);
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {});
+
+private:
+    void showPlain();
 };
 
 // Count of pixels darker than `level` (each channel) in r.
