@@ -167,6 +167,7 @@ QString cupsRefusal()
     switch (code) {
     case 0x0401: case 0x0402: case 0x0403: return QStringLiteral("l'impression n'est pas autorisée");
     case 0x0406: return QStringLiteral("l'imprimante n'existe plus");
+    case 0x0500: return QStringLiteral("le service d'impression est injoignable ou en panne (%1)").arg(said);
     case 0x0503: return QStringLiteral("le service d'impression ne répond pas");
     case 0x0506: return QStringLiteral("l'imprimante n'accepte plus de travaux");
     case 0x0507: return QStringLiteral("l'imprimante est occupée");
