@@ -4,7 +4,7 @@
 // files/, app/Form1_Palette.cpp); this class only owns and wires.
 #include "app/Roster.h"
 #include "ui/Controls.h"
-#include "ui/Services.h"
+#include "ui/Window.h"
 
 #include <QImage>
 #include <QString>
@@ -14,7 +14,7 @@
 
 class TJControl;
 
-class TForm1 : public QWidget {
+class TForm1 : public ui::Window {
 public:
     explicit TForm1(const ui::Services& services, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -35,7 +35,6 @@ public:
     int RowTop = 0;
     int SheetHeight = 0;
 
-    const ui::Services& services() const { return services_; }
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
     // sheet/Form1_Header.cpp: the header strip AND-copied into the sheet's header band with
@@ -99,7 +98,6 @@ protected:
 
 private:
     void buildControls();
-    void endMoveAtOnce();
     void bindHandlers();
     // Each subsystem wires its own handlers, in its own Form1_<Topic>.cpp.
     void bindPaletteHandlers();
@@ -116,5 +114,4 @@ private:
     // becomes the sheet, the header fields show their default texts in front, the
     // signs go home.
     void startSheet(const QImage& picture);
-    ui::Services services_;
 };

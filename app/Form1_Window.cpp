@@ -29,7 +29,7 @@ QImage picture(const QString& name)
 
 } // namespace
 
-TForm1::TForm1(const ui::Services& services, QWidget* parent) : QWidget(parent), services_(services)
+TForm1::TForm1(const ui::Services& services, QWidget* parent) : ui::Window(services, parent)
 {
     initPictures();
     ui::InputState::instance();   // starts following the pointer and keys
@@ -46,15 +46,8 @@ TForm1::TForm1(const ui::Services& services, QWidget* parent) : QWidget(parent),
     FormCreate(this);
 }
 
-TForm1::~TForm1()
-{
-    // The controls die after this body, and some of them signal as they go (the
-    // line chooser reports its text changing): no handler may run on a window
-    // that is half gone.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* control = dynamic_cast<ui::HasHandlers*>(w))
-            control->handlers() = {};
-}
+// No handler runs while the window is taken down: ui::Window drops them all first.
+TForm1::~TForm1() = default;
 
 void TForm1::buildControls()
 {

@@ -11,11 +11,10 @@ int main(int argc, char* argv[])
     app::setUpApplication(application);
 
     ui::DesktopServices desktop;
-    ui::setErrorSink([&](const QString& text) { desktop.services().dialogs->showError(text); });
     ui::Services services = desktop.services();
     services.dataFolders = app::dataFolders(QCoreApplication::applicationDirPath());
     int code = 0;
-    ui::guarded([&] {
+    ui::guarded(desktop.services().errors, [&] {
         // The window holds the form and scrolls it where the screen is too small.
         ui::ScrollHost window(new TForm1(services));
         window.showFitted(window.screen());

@@ -70,6 +70,15 @@ bool leftButtonHeld()
     return mover::keyHeld(mover::VK_LBUTTON);
 }
 
+// Where the pointer stands for this pass. Once the button is up the operation ends
+// where it was let go: a quick flick delivers its last motion and the release
+// together, and the pass that sees the button up must still take the control to
+// the release, not leave it where the motion before stood.
+QPoint passPos(bool released)
+{
+    return released ? ui::InputState::instance().leftReleasePos() : cursorPos();
+}
+
 // One pass's share of the application's work: everything queued is handled,
 // other handlers included. While the button is held we sleep until the next input
 // instead of polling; once it is up nothing more is needed to end the loop, and
@@ -346,18 +355,19 @@ void TJControl::MoveControl(QWidget* Ctrl)
     MouseCapture capture(parent, true);
     // Where the pointer holds the control, kept for the whole move.
     const QPoint grip = parent->mapFromGlobal(cursorPos()) - ctrl->pos();
-    for (;;) {
-        const QPoint p = parent->mapFromGlobal(cursorPos());
+    for (bool released = false;;) {
+        const QPoint p = parent->mapFromGlobal(passPos(released));
         setTop(ctrl, p.y() - grip.y());
         setLeft(ctrl, p.x() - grip.x());
         notifyMove(OnMoveCtrl, ctrl);
         if (!self || !ctrl || !parent)
             return;
+        if (released)
+            break;
         dispatchQueuedEvents();
         if (!self || !ctrl || !parent)
             return;
-        if (!leftButtonHeld())
-            break;
+        released = !leftButtonHeld();
     }
     capture.release();
     notifyMove(OnAfterMoveCtrl, ctrl);
@@ -381,18 +391,19 @@ void TJControl::ResizeControl(QWidget* Ctrl, TResizingZone Zone)
     const QPointer<QWidget> parent(ctrl->parentWidget());
     QPoint previous = cursorPos();
     MouseCapture capture(parent, false);
-    for (;;) {
-        const QPoint current = cursorPos();
+    for (bool released = false;;) {
+        const QPoint current = passPos(released);
         resizeStep(ctrl, Zone, current.x() - previous.x(), current.y() - previous.y());
         notifyResize(OnResizeCtrl, ctrl);
         if (!self || !ctrl || !parent)
             return;
+        if (released)
+            break;
         previous = current;
         dispatchQueuedEvents();
         if (!self || !ctrl || !parent)
             return;
-        if (!leftButtonHeld())
-            break;
+        released = !leftButtonHeld();
     }
     capture.release();
     notifyResize(OnAfterResizeCtrl, ctrl);

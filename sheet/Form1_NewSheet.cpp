@@ -13,9 +13,6 @@ void TForm1::bindNewSheetHandlers()
 {
     Nouv->handlers().onClick = ui::handler(this, &TForm1::NouvClick);
     Choi->handlers().onChange = ui::handler(this, &TForm1::ChoiChange);
-    // Qt would complete "3" to "3 lignes de mesures" on screen without a change
-    // event, so the box would show a line count that SheetHeight does not hold.
-    Choi->setCompleter(nullptr);
 }
 
 void TForm1::NouvClick(QObject* Sender)

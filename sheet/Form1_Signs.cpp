@@ -2,11 +2,8 @@
 #include "app/Form1.h"
 #include "mover/JControl.h"
 #include "sheet/Signs.h"
+#include "ui/InputState.h"
 #include "ui/Lookup.h"
-
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QWindow>
 
 void TForm1::ResetSignPositions(QObject*)
 {
@@ -47,28 +44,15 @@ void TForm1::SignDblClick(QObject* Sender)
             ui::senderAs<ui::Edit>(w)->setText(QStringLiteral("texte"));
         if (r.returnsHome)
             w->move(r.home.x(), w->y());
+        // The second press of this double click goes on as a press on the item and
+        // starts a move while the user's button is still down; letting the button go
+        // ends that move at once, where the item now stands.
         for (int i = 0; i < r.parkings; ++i) {
             services().pointer->setPos(sheet::ParkingPoint);
-            endMoveAtOnce();
+            ui::InputState::instance().releaseLeftButton();
         }
         return;
     }
-}
-
-// The second press of a double click goes on as a press on the item, which starts
-// a move while the user's button is still down. That move must end at once, where
-// the item now stands: a release is queued to this window, so the move sees the
-// button up as soon as it dispatches. Nothing goes to the system's input stream.
-// The window is the top-level one, which holds this form when it scrolls it.
-void TForm1::endMoveAtOnce()
-{
-    QWindow* window = this->window()->windowHandle();
-    if (!window)
-        return;
-    const QPointF global = services().pointer->pos();
-    const QPointF local = window->mapFromGlobal(global.toPoint());
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global,
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 void TForm1::bindSignHandlers()

@@ -424,6 +424,7 @@ void TestHostile::noBrowser()
     ui::Services s = desktop.services();
     Fixture f;
     s.dialogs = &f.dialogs;
+    s.errors = &f.dialogs;
     f.form = std::make_unique<TForm1>(s);
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));

@@ -692,13 +692,11 @@ void TestPrint::printToPdf()
     testing::ScriptedDialogs dialogs;
     testing::ScriptedBrowser browser;
     testing::ScriptedPointer pointer;
-    ui::setErrorSink([&](const QString& text) { dialogs.showError(text); });
-    TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer, {}});
+    TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer, {}, &dialogs});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     dialogs.answers = {Answer::Yes};
     form.ImpriClick(form.Impri);
-    ui::setErrorSink(nullptr);
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(QFileInfo(pdf).size() > 0);

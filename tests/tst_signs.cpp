@@ -10,22 +10,17 @@
 #include <QTest>
 #include <QTimer>
 
+using testing::centreOf;
 using testing::Fixture;
 
 namespace {
 
-// Presses on `from`, moves to `to` and releases there, with real input. The move
-// loop runs inside the press, so the moves and the release are queued first; the
-// release comes a little later so that the loop sees the last position.
+// Presses on `from`, moves to `to` by way of the midpoint and releases there,
+// at a user's pace.
 void moveItem(Fixture& f, const QPoint& from, const QPoint& to)
 {
-    QTimer::singleShot(0, [&f, from, to] {
-        f.move((from + to) / 2);
-        f.move(to);
-    });
-    QTimer::singleShot(30, [&f, to] { f.release(to); });
-    f.press(from);
-    QTRY_VERIFY(!ui::InputState::instance().leftButtonDown());
+    f.drag(from, {(from + to) / 2, to});
+    QVERIFY(!ui::InputState::instance().leftButtonDown());
 }
 
 // A double click on an item as a user makes it: the first press starts a move
@@ -65,6 +60,10 @@ private Q_SLOTS:
     void doubleClickSendsHome_data();
     void doubleClickSendsHome();
     void moveAfterDoubleClickEndsWithoutTheUsersRelease();
+    void moveAfterDoubleClickEndsWhileTheButtonIsHeld_data();
+    void moveAfterDoubleClickEndsWhileTheButtonIsHeld();
+    void quickDragsLandWhereReleased_data();
+    void quickDragsLandWhereReleased();
     void stampCarriesWhatLiesOverTheTemplate();
 };
 
@@ -200,7 +199,7 @@ void TestSigns::doubleClickSendsHome()
     if (label)
         QCOMPARE(label->text(), QStringLiteral("texte"));
     QVERIFY(!f.pointer.warps.isEmpty());
-    QCOMPARE(f.pointer.warps.last(), QPoint(910, 270));
+    QCOMPARE(f.pointer.warps.last(), sheet::ParkingPoint);
     QCOMPARE(f.pointer.warps.size(), name == "BarG3" ? 2 : 1);
     QCOMPARE(ui::screenCursor(), ui::crDefault);
 }
@@ -216,19 +215,98 @@ void TestSigns::moveAfterDoubleClickEndsWithoutTheUsersRelease()
     QVERIFY(!ui::InputState::instance().leftButtonDown());
 }
 
+void TestSigns::moveAfterDoubleClickEndsWhileTheButtonIsHeld_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QPoint>("home");
+    QTest::addColumn<QPoint>("drift");   // how far the held button goes after the second press
+    QTest::newRow("small item") << "Intro" << QPoint(300, 250) << QPoint(1392, 347) << QPoint(40, 0);
+    QTest::newRow("bar on a template edge") << "BarD" << QPoint(151, 207) << QPoint(1169, 207) << QPoint(-40, 30);
+    QTest::newRow("text label") << "Sup2" << QPoint(500, 220) << QPoint(1234, 412) << QPoint(0, 40);
+}
+
+// The user keeps the second press of the double click held and moves on: the move
+// that press started has already ended, so the item stays home, and no drag
+// cursor is left while the button is still down.
+void TestSigns::moveAfterDoubleClickEndsWhileTheButtonIsHeld()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, start);
+    QFETCH(QPoint, home);
+    QFETCH(QPoint, drift);
+    Fixture f;
+    QWidget* w = f.form->findChild<QWidget*>(name);
+    w->move(start);
+    const QPoint at = centreOf(w);
+
+    f.queue([&] { f.release(at); });
+    f.press(at);
+    QVERIFY(f.waitForQueue());
+    QPoint whileHeld;
+    ui::TCursor cursorWhileHeld = ui::crDrag;
+    f.queue([&] { f.move(at + drift / 2); });
+    f.queue([&] { f.move(at + drift); });
+    f.queue([&] {
+        whileHeld = w->pos();
+        cursorWhileHeld = ui::screenCursor();
+    });
+    f.queue([&] { f.release(at + drift); });
+    f.secondPress(at);
+    QVERIFY(f.waitForQueue());
+
+    QCOMPARE(whileHeld, home);
+    QCOMPARE(cursorWhileHeld, ui::crDefault);
+    QCOMPARE(w->pos(), home);
+    QCOMPARE(f.pointer.warps.last(), sheet::ParkingPoint);
+    QVERIFY(!ui::InputState::instance().leftButtonDown());
+}
+
+void TestSigns::quickDragsLandWhereReleased_data()
+{
+    QTest::addColumn<int>("steps");   // motions before the one that comes with the release
+    QTest::newRow("one jump and the release") << 0;
+    QTest::newRow("quick motions, the last one with the release") << 3;
+}
+
+// A burst of quick drags, each ending with its last motion and its release arriving
+// together: every item lands where it was let go.
+void TestSigns::quickDragsLandWhereReleased()
+{
+    QFETCH(int, steps);
+    Fixture f;
+    TForm1& w = *f.form;
+    const QList<std::pair<QWidget*, QPoint>> drops = {
+        {w.Intro, {40, 212}}, {w.BarD, {22, 207}}, {w.fois2, {300, 230}},
+        {w.BarG3, {700, 600}}, {w.S1, {1250, 347}}, {w.Sup, {600, 250}},
+    };
+    const QPoint grip(3, 3);
+    for (const auto& [item, to] : drops) {
+        const QPoint from = item->pos() + grip;
+        QList<QPoint> path;
+        for (int i = 1; i <= steps; ++i)
+            path << from + (to + grip - from) * i / (steps + 1);
+        path << to + grip;
+        f.flick(from, path);
+    }
+    for (const auto& [item, to] : drops)
+        QCOMPARE(item->pos(), to);
+    QCOMPARE(ui::screenCursor(), ui::crDefault);
+}
+
 void TestSigns::stampCarriesWhatLiesOverTheTemplate()
 {
     Fixture f;
     TForm1& w = *f.form;
-    f.click(QPoint(30, 280));                       // template 1
-    f.doubleClick(w.Ed1->geometry().center());     // the typed chord
+    f.click(centreOf(w.Img1));                     // template 1, its slot still disabled
+    f.doubleClick(centreOf(w.Ed1));                // the typed chord
     moveItem(f, w.BarG->pos() + QPoint(1, 40), QPoint(22, 207) + QPoint(1, 40));
     moveItem(f, w.Intro->pos() + QPoint(2, 2), QPoint(40, 212) + QPoint(2, 2));
     QCOMPARE(w.BarG->pos(), QPoint(22, 207));
     QCOMPARE(w.Intro->pos(), QPoint(40, 212));
 
     const QImage blank = w.Vu->image().copy(QRect(0, 27, 128, 82));
-    f.doubleClick(QPoint(6 + 60, 307 + 60));       // cell (0, 0)
+    f.doubleClick(w.Vu->mapTo(&w, QPoint(60, 60)));   // cell (0, 0)
     const QImage cell = w.Vu->image().copy(QRect(0, 27, 128, 82));
     // The bar's dots (columns 7 to 10 of the sign, rows 22 to 25) are in the cell,
     // where a template alone is white.
@@ -239,7 +317,7 @@ void TestSigns::stampCarriesWhatLiesOverTheTemplate()
     QCOMPARE(cell, sheet::andShrink(w.grabClient(QRect(22, 207, 129, 83)), QSize(128, 82)));
 
     // Choosing a template sends everything home.
-    f.click(QPoint(160, 285));
+    f.click(centreOf(w.Img2) + QPoint(0, 30));     // below its slots
     QCOMPARE(w.BarG->pos(), QPoint(1149, 344));
     QCOMPARE(w.Intro->pos(), QPoint(1392, 347));
 }

@@ -75,7 +75,7 @@ void DragController::setTarget(QWidget* target, const QPoint& global)
             accept = true;
             const QPoint p = w->mapFromGlobal(global);
             QObject* src = source_;
-            guarded([&] { h->handlers().onDragOver(w, src, p.x(), p.y(), st, accept); });
+            guarded(w, [&] { h->handlers().onDragOver(w, src, p.x(), p.y(), st, accept); });
         }
         return accept;
     };
@@ -110,7 +110,7 @@ void DragController::drop(const QPoint& global)
         return;
     if (auto* h = dynamic_cast<HasHandlers*>(target.data()); h && h->handlers().onDragDrop) {
         const QPoint p = target->mapFromGlobal(global);
-        guarded([&] { h->handlers().onDragDrop(target, src, p.x(), p.y()); });
+        guarded(target, [&] { h->handlers().onDragDrop(target, src, p.x(), p.y()); });
     }
 }
 

@@ -1,21 +1,16 @@
 #include "ui/Guard.h"
+#include "ui/Window.h"
 
 #include <QDebug>
 
 namespace ui {
 
 namespace {
-std::function<void(const QString&)>& sink()
-{
-    static std::function<void(const QString&)> s;
-    return s;
-}
-
-void report(const QString& message)
+void report(ErrorSink* errors, const QString& message)
 {
     const QString text = errorBoxText(message);
-    if (sink())
-        sink()(text);
+    if (errors)
+        errors->showError(text);
     else
         qWarning().noquote() << text;
 }
@@ -33,25 +28,26 @@ QString errorBoxText(const QString& message)
     return message + u'.';
 }
 
-void setErrorSink(std::function<void(const QString&)> s)
-{
-    sink() = std::move(s);
-}
-
-void guarded(const std::function<void()>& fn)
+void guarded(ErrorSink* errors, const std::function<void()>& fn)
 {
     if (!fn)
         return;
     try {
         fn();
     } catch (const Error& e) {
-        report(e.message());
+        report(errors, e.message());
     } catch (const std::exception& e) {
-        report(QString::fromLocal8Bit(e.what()));
+        report(errors, QString::fromLocal8Bit(e.what()));
     } catch (...) {
         // Foreign exceptions carry no message we can trust.
-        report(QString());
+        report(errors, QString());
     }
+}
+
+void guarded(const QWidget* where, const std::function<void()>& fn)
+{
+    const Services* services = servicesOf(where);
+    guarded(services ? services->errors : nullptr, fn);
 }
 
 } // namespace ui

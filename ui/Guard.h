@@ -1,9 +1,12 @@
 #pragma once
 // Every handler runs inside guarded(): an exception that escapes it is shown in
 // one error box and the program goes on, as the event loop must never see it.
+// The box is the error service of the window the handler's control lies in.
 #include <QString>
 #include <functional>
 #include <stdexcept>
+
+class QWidget;
 
 namespace ui {
 
@@ -21,10 +24,12 @@ private:
 // already ends in a character at or below '.'.
 QString errorBoxText(const QString& message);
 
-// Where error boxes go; set once by the window with its dialog service.
-void setErrorSink(std::function<void(const QString& text)> sink);
+class ErrorSink;
 
-// Runs fn; an exception escaping it is reported through the sink.
-void guarded(const std::function<void()>& fn);
+// Runs fn; an exception escaping it is shown by `errors`, or logged without one.
+void guarded(ErrorSink* errors, const std::function<void()>& fn);
+// Runs a handler of the control `where`; an exception escaping it is shown by the
+// error service of the control's window.
+void guarded(const QWidget* where, const std::function<void()>& fn);
 
 } // namespace ui

@@ -101,10 +101,6 @@ public:
     {
         runBox(owner(), QMessageBox::NoIcon, text, QMessageBox::Ok);
     }
-    void showError(const QString& text) override
-    {
-        runBox(owner(), QMessageBox::Critical, text, QMessageBox::Ok);
-    }
     QString saveFileName(const QString& defaultSuffix) override
     {
         QFileDialog dlg(owner(), QString(), QString(), pictureFilter(false));
@@ -126,6 +122,14 @@ public:
 
 private:
     static QWidget* owner() { return QApplication::activeWindow(); }
+};
+
+class QtErrorBox : public ErrorSink {
+public:
+    void showError(const QString& text) override
+    {
+        runBox(QApplication::activeWindow(), QMessageBox::Critical, text, QMessageBox::Ok);
+    }
 };
 
 // Device pixels as the page rectangles count them: the same on every printer.
@@ -408,7 +412,8 @@ QRect fitToPage(const QRect& target, const QSize& page)
 
 DesktopServices::DesktopServices()
     : dialogs_(std::make_unique<QtDialogs>()), printer_(std::make_unique<QtPrinter>()),
-      browser_(std::make_unique<QtBrowser>()), pointer_(std::make_unique<QtPointer>())
+      browser_(std::make_unique<QtBrowser>()), pointer_(std::make_unique<QtPointer>()),
+      errors_(std::make_unique<QtErrorBox>())
 {
 }
 
@@ -416,7 +421,7 @@ DesktopServices::~DesktopServices() = default;
 
 Services DesktopServices::services() const
 {
-    return Services{dialogs_.get(), printer_.get(), browser_.get(), pointer_.get(), {}};
+    return Services{dialogs_.get(), printer_.get(), browser_.get(), pointer_.get(), {}, errors_.get()};
 }
 
 } // namespace ui

@@ -1,7 +1,8 @@
 #pragma once
 // What the window asks of the desktop, behind small interfaces so that tests can
 // script the answers: questions and message boxes, file dialogs, the printer,
-// the web browser and the mouse pointer; and where the program's files lie.
+// the web browser, the mouse pointer and the box that shows an error; and where
+// the program's files lie.
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -27,8 +28,6 @@ public:
     virtual Answer askYesNoCancel(const QString& text) = 0;
     // A plain message box with an OK button.
     virtual void inform(const QString& text) = 0;
-    // The error box: error icon, OK button.
-    virtual void showError(const QString& text) = 0;
     // File dialogs for pictures; an empty result means the user cancelled.
     virtual QString saveFileName(const QString& defaultSuffix) = 0;
     virtual QString openFileName(const QString& defaultSuffix) = 0;
@@ -77,6 +76,14 @@ public:
     virtual void setPos(const QPoint& screen) = 0;
 };
 
+// Where an error that escaped a handler is shown.
+class ErrorSink {
+public:
+    virtual ~ErrorSink() = default;
+    // The error box: error icon, OK button, the application's title.
+    virtual void showError(const QString& text) = 0;
+};
+
 struct Services {
     Dialogs* dialogs = nullptr;
     Printer* printer = nullptr;
@@ -85,6 +92,7 @@ struct Services {
     // Where the program's own files are looked for after the working folder:
     // beside the binary, then where it was installed (app/Startup.h).
     QStringList dataFolders;
+    ErrorSink* errors = nullptr;   // none: errors go to the log
 };
 
 // The printer service on a given printer (a PDF file, say) rather than the
@@ -112,6 +120,7 @@ private:
     std::unique_ptr<Printer> printer_;
     std::unique_ptr<Browser> browser_;
     std::unique_ptr<Pointer> pointer_;
+    std::unique_ptr<ErrorSink> errors_;
 };
 
 // The application's title, shown on every box.

@@ -1,5 +1,6 @@
 #include "tests/support/Scripted.h"
 #include "sheet/Geometry.h"
+#include "sheet/Signs.h"
 #include "ui/Drag.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <unistd.h>
@@ -96,7 +98,6 @@ Fixture::Fixture(ui::Printer& printerService) : otherPrinter(&printerService)
 
 void Fixture::showPlain()
 {
-    ui::setErrorSink([this](const QString& text) { dialogs.showError(text); });
     ui::InputState::instance().reset();
     held = {};
     form = std::make_unique<TForm1>(services());
@@ -108,7 +109,6 @@ void Fixture::showPlain()
 
 Fixture::Fixture(QScreen* screen)
 {
-    ui::setErrorSink([this](const QString& text) { dialogs.showError(text); });
     ui::InputState::instance().reset();
     held = {};
     form = std::make_unique<TForm1>(services());
@@ -125,7 +125,6 @@ Fixture::~Fixture()
         host->takeWidget();
     form.reset();
     host.reset();
-    ui::setErrorSink(nullptr);
 }
 
 QWindow* Fixture::window() const
@@ -179,6 +178,92 @@ void Fixture::doubleClick(const QPoint& at)
 void Fixture::key(Qt::Key k, Qt::KeyboardModifiers mods)
 {
     QTest::keyClick(window(), k, mods);
+}
+
+void Fixture::queue(std::function<void()> step, int afterMs)
+{
+    steps_.push_back({std::move(step), afterMs});
+    if (!scheduled_)
+        scheduleNext();
+}
+
+// The next step is scheduled before the current one runs, so that a step that
+// presses and so enters a loop does not hold up the ones after it; a timer started
+// during a pass of the event loop fires on a later pass, never on the same one.
+void Fixture::scheduleNext()
+{
+    scheduled_ = true;
+    auto* timer = new QTimer(&context_);
+    timer->setSingleShot(true);
+    timer->setInterval(steps_.front().afterMs);
+    QObject::connect(timer, &QTimer::timeout, &context_, [this, timer] {
+        timer->deleteLater();
+        scheduled_ = false;
+        const Step step = std::move(steps_.front());
+        steps_.pop_front();
+        if (!steps_.empty())
+            scheduleNext();
+        step.run();
+    });
+    timer->start();
+}
+
+bool Fixture::waitForQueue()
+{
+    return QTest::qWaitFor([this] { return steps_.empty() && !scheduled_; }, 5000);
+}
+
+void Fixture::drag(const QPoint& from, const QList<QPoint>& path)
+{
+    for (const QPoint& p : path)
+        queue([this, p] { move(p); });
+    const QPoint to = path.isEmpty() ? from : path.last();
+    queue([this, to] { release(to); });
+    press(from);
+    if (!waitForQueue())
+        qWarning("the drag's input was not all delivered");
+}
+
+void Fixture::flick(const QPoint& from, const QList<QPoint>& path)
+{
+    for (qsizetype i = 0; i + 1 < path.size(); ++i)
+        queue([this, p = path[i]] { move(p); });
+    const QPoint to = path.isEmpty() ? from : path.last();
+    queue([this, to, moves = !path.isEmpty()] {
+        if (moves)
+            move(to);
+        release(to);
+    });
+    press(from);
+    if (!waitForQueue())
+        qWarning("the flick's input was not all delivered");
+}
+
+QPoint centreOf(const QWidget* w)
+{
+    return w->mapTo(w->window(), w->rect().center());
+}
+
+Snapshot Snapshot::of(TForm1& w)
+{
+    Snapshot s;
+    s.sheet = w.Vu->image().copy();
+    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4, w.Sup, w.Sup2, w.Sup3, w.TL}) {
+        s.texts << e->text();
+        s.shown << e->isVisible();
+        s.places << e->pos();
+    }
+    std::vector<ui::Label*> labels = w.allSlots();
+    labels.insert(labels.end(), {w.Ed6, w.Ed7});
+    for (ui::Label* l : labels) {
+        s.captions << l->caption();
+        s.enabled << l->isEnabled();
+    }
+    for (const sheet::Item& item : sheet::items)
+        s.places << w.findChild<QWidget*>(QString::fromLatin1(item.name))->pos();
+    s.choice = w.Choi->text();
+    s.sheetHeight = w.SheetHeight;
+    return s;
 }
 
 int darkPixels(const QImage& img, const QRect& r, int level)
@@ -251,6 +336,10 @@ WorkingFolder::WorkingFolder(const QString& dir) : previous_(QDir::currentPath()
 WorkingFolder::~WorkingFolder()
 {
     QDir::setCurrent(previous_);
+}
+
+TemporaryWorkingFolder::TemporaryWorkingFolder() : here_(dir_.path())
+{
 }
 
 } // namespace testing

@@ -3,10 +3,12 @@
 #include "app/Form1.h"
 #include "ui/Services.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QScreen;
@@ -16,7 +18,7 @@ class ScrollHost;
 
 namespace testing {
 
-class ScriptedDialogs : public ui::Dialogs {
+class ScriptedDialogs : public ui::Dialogs, public ui::ErrorSink {
 public:
     std::deque<ui::Answer> answers;     // next answers to questions
     std::deque<QString> fileNames;      // next file-dialog results ("" = cancel)
@@ -96,7 +98,7 @@ struct Fixture {
     ~Fixture();
     ui::Services services()
     {
-        return {&dialogs, otherPrinter ? otherPrinter : &printer, &browser, &pointer, dataFolders};
+        return {&dialogs, otherPrinter ? otherPrinter : &printer, &browser, &pointer, dataFolders, &dialogs};
     }
     QWindow* window() const;
     // A point of the form as a point of the window's client area: the same point
@@ -115,8 +117,49 @@ struct Fixture {
     void move(const QPoint& at);
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {});
 
+    // Input that a modal loop started by the next press must find waiting: each
+    // step runs once the program dispatches events again, after the step before
+    // it, with a pass of the loop between two steps.
+    void queue(std::function<void()> step, int afterMs = 0);
+    // A left-button drag from `from` along `path`, at a user's pace: a pass of the
+    // loop sees every point, and the release comes a little after the last one.
+    void drag(const QPoint& from, const QList<QPoint>& path);
+    // The same drag as a quick flick delivers it: the last motion and the release
+    // arrive together, with no pass of the loop between them.
+    void flick(const QPoint& from, const QList<QPoint>& path);
+    // Whether every queued step has run, waiting a while for them.
+    bool waitForQueue();
+
 private:
     void showPlain();
+    struct Step {
+        std::function<void()> run;
+        int afterMs;
+    };
+    void scheduleNext();
+    std::deque<Step> steps_;
+    bool scheduled_ = false;
+    QObject context_;   // pending steps die with the fixture
+};
+
+// Where a click on a control lands: its centre, in its window's client area.
+QPoint centreOf(const QWidget* w);
+
+// What the user can see of the window's state: the sheet, the header fields and
+// text labels, the slots and markers, every movable item's place and the line
+// count. Something that must change nothing leaves it equal.
+struct Snapshot {
+    QImage sheet;
+    QStringList texts;
+    QList<bool> shown;
+    QStringList captions;
+    QList<bool> enabled;
+    QList<QPoint> places;
+    QString choice;
+    int sheetHeight = 0;
+
+    static Snapshot of(TForm1& w);
+    bool operator==(const Snapshot&) const = default;
 };
 
 // Count of pixels darker than `level` (each channel) in r.
@@ -151,6 +194,19 @@ public:
 
 private:
     QString previous_;
+};
+
+// A fresh empty folder that is the working folder for the rest of a scope, and
+// is removed with everything in it afterwards.
+class TemporaryWorkingFolder {
+public:
+    TemporaryWorkingFolder();
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    WorkingFolder here_;
 };
 
 } // namespace testing

@@ -1,0 +1,138 @@
+// Controls that draw themselves: the grid's cell lookup and current cell, and the
+// transparency of a flat button's glyph.
+#include "tests/support/TestWindow.h"
+#include "ui/Controls.h"
+#include "ui/Guard.h"
+#include "ui/InputState.h"
+
+#include <QImage>
+#include <QList>
+#include <QWindow>
+#include <QtTest>
+
+using testing::TestWindow;
+
+namespace {
+
+QString describe(QRgb c)
+{
+    return QString("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
+} // namespace
+
+class TestUiDrawing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ui::InputState::instance().reset(); }
+
+    void gridCellAt_data();
+    void gridCellAt();
+    void gridPressSetsCurrentCell();
+    void speedButtonGlyphKeyColourIsTransparent();
+};
+
+void TestUiDrawing::gridCellAt_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QPoint>("cell");
+    QTest::newRow("origin") << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("last pixel of the first cell") << QPoint(61, 0) << QPoint(0, 0);
+    QTest::newRow("grid line belongs to the left cell") << QPoint(62, 0) << QPoint(0, 0);
+    QTest::newRow("first pixel of the second cell") << QPoint(63, 0) << QPoint(1, 0);
+    QTest::newRow("grid line belongs to the cell above") << QPoint(0, 15) << QPoint(0, 0);
+    QTest::newRow("first pixel of the second row") << QPoint(0, 16) << QPoint(0, 1);
+    QTest::newRow("crossing of grid lines") << QPoint(62, 15) << QPoint(0, 0);
+    QTest::newRow("last cell, last line") << QPoint(1511, 143) << QPoint(23, 8);
+    QTest::newRow("right strip") << QPoint(1512, 0) << QPoint(-1, -1);
+    QTest::newRow("bottom strip") << QPoint(0, 144) << QPoint(-1, -1);
+    QTest::newRow("bottom right corner") << QPoint(1512, 144) << QPoint(-1, -1);
+    QTest::newRow("left of the grid") << QPoint(-1, 5) << QPoint(-1, -1);
+    QTest::newRow("above the grid") << QPoint(5, -1) << QPoint(-1, -1);
+}
+
+void TestUiDrawing::gridCellAt()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QPoint, cell);
+    ui::StringGrid grid(nullptr, 24, 9, 62, 15);
+    grid.resize(1513, 145);
+    QCOMPARE(grid.cellAt(at.x(), at.y()), cell);
+}
+
+void TestUiDrawing::gridPressSetsCurrentCell()
+{
+    TestWindow w(nullptr, QSize(1530, 200));
+    auto* grid = new ui::StringGrid(&w, 24, 9, 62, 15);
+    grid->setGeometry(8, 34, 1513, 145);
+    QList<QPoint> downs;
+    grid->handlers().onMouseDown = [&](QWidget*, ui::MouseButton, ui::ShiftState, int x, int y) {
+        downs << QPoint(x, y);
+    };
+    QVERIFY(w.showExposed());
+    const QPoint origin = grid->pos();
+
+    w.click(origin + QPoint(5 * 63 + 10, 3 * 16 + 5));
+    QCOMPARE(grid->currentCell(), QPoint(5, 3));
+
+    // The strips beyond the last column and row are no cell: the handler still
+    // hears the press, the current cell stays.
+    w.click(origin + QPoint(1512, 20));
+    QCOMPARE(grid->currentCell(), QPoint(5, 3));
+    w.click(origin + QPoint(100, 144));
+    QCOMPARE(grid->currentCell(), QPoint(5, 3));
+    QCOMPARE(downs, QList<QPoint>({{5 * 63 + 10, 3 * 16 + 5}, {1512, 20}, {100, 144}}));
+
+    w.click(origin + QPoint(1511, 143), Qt::RightButton);
+    QCOMPARE(grid->currentCell(), QPoint(23, 8));
+    w.click(origin + QPoint(62, 15));
+    QCOMPARE(grid->currentCell(), QPoint(0, 0));
+}
+
+void TestUiDrawing::speedButtonGlyphKeyColourIsTransparent()
+{
+    const QRgb key = qRgb(128, 128, 0);
+    const QRgb nearKey = qRgb(128, 128, 1);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+
+    // Key colour around a red square, a key-coloured line through the square (not
+    // connected to the corner), a pixel one step away from the key colour, and a
+    // white top-left corner.
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    glyph.fill(key);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x)
+            glyph.setPixel(x, y, x == 8 ? key : red);
+    glyph.setPixel(2, 2, nearKey);
+    glyph.setPixel(0, 0, white);
+
+    ui::Panel panel(nullptr, Qt::black);
+    panel.resize(40, 40);
+    auto* button = new ui::SpeedButton(&panel);
+    button->setGeometry(6, 6, 24, 24);   // the glyph is centred: it starts at (4, 4)
+    button->setGlyph(glyph);
+
+    QImage shot(panel.size(), QImage::Format_RGB32);
+    shot.setDevicePixelRatio(1);
+    shot.fill(Qt::blue);
+    panel.render(&shot);
+
+    const QPoint at = button->pos() + QPoint(4, 4);
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            const QRgb src = glyph.pixel(x, y);
+            const QRgb want = src == key ? black : src;
+            const QRgb got = shot.pixel(at + QPoint(x, y));
+            if (got != want)
+                QFAIL(qPrintable(QString("glyph pixel (%1, %2) shows %3, expected %4")
+                                     .arg(x).arg(y).arg(describe(got), describe(want))));
+        }
+    }
+    // The source picture is left as it was.
+    QCOMPARE(glyph.pixel(0, 15), key);
+}
+
+QTEST_MAIN(TestUiDrawing)
+#include "tst_ui_drawing.moc"

@@ -1,0 +1,149 @@
+// The text controls: the edit box's typing limit and its exit, and the drop-down
+// list's change notification.
+#include "tests/support/TestWindow.h"
+#include "ui/Controls.h"
+#include "ui/Guard.h"
+#include "ui/InputState.h"
+
+#include <QStringList>
+#include <QWindow>
+#include <QtTest>
+
+using testing::TestWindow;
+
+
+class TestUiText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ui::InputState::instance().reset(); }
+
+    void editTypingLimit_data();
+    void editTypingLimit();
+    void editExitOnlyWhenFocusMovesWithinWindow();
+    void comboChangeComesFromTheUserOnly();
+};
+
+void TestUiText::editTypingLimit_data()
+{
+    QTest::addColumn<QString>("programText");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typing stops at the limit") << "" << "abcdefghij" << "abcdefg";
+    QTest::newRow("typing up to the limit") << "Eb7" << "9/Bb" << "Eb79/Bb";
+    QTest::newRow("long program text refuses a key") << "Eb79/Bb12" << "x" << "Eb79/Bb12";
+    QTest::newRow("long program text, Backspace works") << "Eb79/Bb12" << "<" << "Eb79/Bb1";
+    QTest::newRow("still above the limit after Backspace") << "Eb79/Bb12" << "<x" << "Eb79/Bb1";
+    QTest::newRow("typing again once below the limit") << "Eb79/Bb12" << "<<<xy" << "Eb79/Bx";
+    QTest::newRow("replacing everything at the limit") << "Eb79/Bb" << "^xy" << "xy";
+}
+
+void TestUiText::editTypingLimit()
+{
+    QFETCH(QString, programText);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+
+    TestWindow w;
+    auto* edit = new ui::Edit(&w);
+    edit->setGeometry(10, 10, 200, 20);
+    edit->setTypingLimit(7);
+    edit->setText(programText);
+    QCOMPARE(edit->text(), programText);   // the program's text is never cut
+    QVERIFY(w.showActive());
+
+    w.click(QPoint(20, 20));
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(w.handle(), Qt::Key_End);
+    w.type(keys);
+    QCOMPARE(edit->text(), expected);
+
+    // Text set by the program after typing is not cut either.
+    edit->setText("Eb79/Bb12");
+    QCOMPARE(edit->text(), QString("Eb79/Bb12"));
+}
+
+void TestUiText::editExitOnlyWhenFocusMovesWithinWindow()
+{
+    TestWindow w;
+    auto* first = new ui::Edit(&w);
+    first->setGeometry(10, 10, 120, 20);
+    auto* second = new ui::Edit(&w);
+    second->setGeometry(10, 40, 120, 20);
+    auto* label = new ui::Label(&w);
+    label->setGeometry(10, 80, 60, 16);
+    label->setCaption("Accord");
+    QStringList exits;
+    first->handlers().onExit = [&](QWidget*) { exits << "first"; };
+    second->handlers().onExit = [&](QWidget*) { exits << "second"; };
+    QVERIFY(w.showActive());
+
+    w.click(QPoint(20, 20));
+    QTRY_VERIFY(first->hasFocus());
+    exits.clear();
+
+    QTest::keyClick(w.handle(), Qt::Key_Tab);
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(exits, QStringList{"first"});
+
+    w.click(QPoint(20, 20));
+    QTRY_VERIFY(first->hasFocus());
+    QCOMPARE(exits, QStringList({"first", "second"}));
+
+    // A label takes no focus: clicking it leaves the edit where it was.
+    w.click(QPoint(20, 85));
+    QVERIFY(first->hasFocus());
+    QCOMPARE(exits.size(), 2);
+
+    // Another window taking over and giving back the focus is no exit.
+    QWidget other;
+    other.resize(100, 100);
+    other.move(400, 300);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!first->hasFocus());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(first->hasFocus());
+    QCOMPARE(exits.size(), 2);
+
+    QTest::keyClick(w.handle(), Qt::Key_Tab);
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(exits, QStringList({"first", "second", "first"}));
+}
+
+void TestUiText::comboChangeComesFromTheUserOnly()
+{
+    TestWindow w;
+    auto* combo = new ui::ComboBox(&w);
+    combo->setGeometry(10, 10, 160, 22);
+    combo->addItems({"1 ligne de mesures", "2 lignes de mesures", "3 lignes de mesures"});
+    QStringList seen;   // the text as each onChange saw it
+    combo->handlers().onChange = [&](QWidget* sender) {
+        seen << static_cast<ui::ComboBox*>(sender)->text();
+    };
+    combo->setText("8 lignes de mesures");
+    QCOMPARE(combo->text(), QString("8 lignes de mesures"));
+    QVERIFY(w.showActive());
+
+    w.click(QPoint(20, 20));
+    QTRY_VERIFY(combo->hasFocus());
+    combo->setText("7 lignes");
+    QVERIFY(seen.isEmpty());
+
+    QTest::keyClick(w.handle(), Qt::Key_End);
+    w.type("xy");
+    QCOMPARE(seen, QStringList({"7 lignesx", "7 lignesxy"}));
+
+    seen.clear();
+    QTest::keyClick(w.handle(), Qt::Key_Down);
+    QCOMPARE(seen, QStringList{"2 lignes de mesures"});
+    QTest::keyClick(w.handle(), Qt::Key_Up);
+    QCOMPARE(seen, QStringList({"2 lignes de mesures", "1 ligne de mesures"}));
+
+    combo->setText("5 lignes de mesures");
+    QCOMPARE(seen.size(), 2);
+}
+
+QTEST_MAIN(TestUiText)
+#include "tst_ui_text.moc"

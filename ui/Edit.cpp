@@ -1,0 +1,77 @@
+#include "ui/Edit.h"
+#include "ui/Guard.h"
+
+#include <QFocusEvent>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+// Refuses edits that make a text longer than the limit, unless the text is already
+// that long (set by the program) and the edit does not lengthen it. The line edit
+// has already taken the proposed text when it asks, so the length before the edit
+// is followed here.
+// Text set by the program is always accepted: setText() clears the undo history
+// before it asks, while a user's edit has just been recorded in it. Refusing the
+// program's text would leave the line edit marked invalid, and it then lets the
+// next keystroke through unchecked.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* edit, int limit)
+        : QValidator(edit), edit_(edit), limit_(limit), accepted_(int(edit->text().size()))
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { accepted_ = int(t.size()); });
+    }
+    State validate(QString& input, int&) const override
+    {
+        if (!edit_->isUndoAvailable())
+            return Acceptable;
+        if (input.size() > limit_ && input.size() > accepted_)
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* edit_;
+    int limit_;
+    int accepted_;
+};
+} // namespace
+
+Edit::Edit(QWidget* parent) : Control<QLineEdit>(parent)
+{
+    setFrame(false);
+    setTextMargins(0, 0, 0, 0);
+}
+
+void Edit::setTypingLimit(int maxChars)
+{
+    limit_ = maxChars;
+    setValidator(maxChars > 0 ? new TypingLimit(this, maxChars) : nullptr);
+}
+
+void Edit::setFontSpec(const FontSpec& font)
+{
+    setFont(makeFont(font));
+}
+
+void Edit::setColors(const QColor& text, const QColor& background)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Base, background);
+    setPalette(pal);
+}
+
+void Edit::focusOutEvent(QFocusEvent* e)
+{
+    Control<QLineEdit>::focusOutEvent(e);
+    // Only a move of the focus to another control of the window counts as leaving;
+    // switching to another window or opening a menu does not.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    if (handlers().onExit)
+        guarded(this, [&] { handlers().onExit(this); });
+}
+
+} // namespace ui

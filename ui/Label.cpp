@@ -1,0 +1,95 @@
+#include "ui/Label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace ui {
+
+Label::Label(QWidget* parent) : Control<PlainWidget>(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void Label::setCaption(const QString& text)
+{
+    caption_ = text;
+    adjust();
+    update();
+}
+
+void Label::setFontSpec(const FontSpec& font)
+{
+    family_ = QString::fromLatin1(font.family);
+    setFont(makeFont(font));
+    adjust();
+}
+
+void Label::setTextColor(const QColor& c)
+{
+    color_ = c;
+    update();
+}
+
+void Label::setCentered(bool on)
+{
+    centered_ = on;
+    update();
+}
+
+void Label::setWordWrap(bool on)
+{
+    wordWrap_ = on;
+    adjust();
+    update();
+}
+
+void Label::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    adjust();
+}
+
+void Label::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange)
+        update();
+    Control<PlainWidget>::changeEvent(e);
+}
+
+void Label::adjust()
+{
+    if (!autoSize_)
+        return;
+    const QFontMetrics fm(font());
+    const QString shown = symbolText(family_, caption_);
+    if (wordWrap_) {
+        const QRect r = fm.boundingRect(QRect(0, 0, width(), 100000),
+                                        Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+        resize(width(), std::max(r.height(), fm.height()));
+    } else {
+        resize(std::max(1, fm.horizontalAdvance(shown)), fm.height());
+    }
+}
+
+void Label::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    int flags = Qt::AlignTop | Qt::TextExpandTabs | (centered_ ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (wordWrap_)
+        flags |= Qt::TextWordWrap;
+    const QString shown = symbolText(family_, caption_);
+    if (isEnabled()) {
+        p.setPen(color_);
+        p.drawText(rect(), flags, shown);
+    } else {
+        // The classic engraved look of disabled text.
+        p.setPen(QColor(255, 255, 255));
+        p.drawText(rect().translated(1, 1), flags, shown);
+        p.setPen(QColor(160, 160, 160));
+        p.drawText(rect(), flags, shown);
+    }
+}
+
+} // namespace ui
