@@ -14,10 +14,10 @@ namespace mover {
 int virtualKeyOf(TCombiKey key)
 {
     switch (key) {
-    case cCtrl: return VK_CONTROL;
-    case cAlt: return VK_MENU;
-    case cShift: return VK_SHIFT;
-    case cNone: return VK_LBUTTON;
+    case TCombiKey::cCtrl: return VK_CONTROL;
+    case TCombiKey::cAlt: return VK_MENU;
+    case TCombiKey::cShift: return VK_SHIFT;
+    case TCombiKey::cNone: return VK_LBUTTON;
     }
     return 0;
 }
@@ -39,15 +39,15 @@ TResizingZone zoneAt(int dx, int dy, int width, int height)
     const auto inBand = [](int v) { return v >= 0 && v <= 6; };
     const bool left = inBand(dx), top = inBand(dy);
     const bool right = inBand(width - dx), bottom = inBand(height - dy);
-    if (left && bottom) return zBottomLeft;
-    if (left && top) return zTopLeft;
-    if (bottom && right) return zBottomRight;
-    if (top && right) return zTopRight;
-    if (left) return zLeft;
-    if (top) return zTop;
-    if (right) return zRight;
-    if (bottom) return zBottom;
-    return zNone;
+    if (left && bottom) return TResizingZone::zBottomLeft;
+    if (left && top) return TResizingZone::zTopLeft;
+    if (bottom && right) return TResizingZone::zBottomRight;
+    if (top && right) return TResizingZone::zTopRight;
+    if (left) return TResizingZone::zLeft;
+    if (top) return TResizingZone::zTop;
+    if (right) return TResizingZone::zRight;
+    if (bottom) return TResizingZone::zBottom;
+    return TResizingZone::zNone;
 }
 
 bool isWindowed(const QWidget* w)
@@ -181,41 +181,41 @@ void setHeight(QWidget* w, int v) { w->resize(w->width(), v); }
 void resizeStep(QWidget* w, TResizingZone zone, int dx, int dy)
 {
     switch (zone) {
-    case zTopLeft:
+    case TResizingZone::zTopLeft:
         setWidth(w, w->width() - dx);
         setLeft(w, w->x() + dx);
         setHeight(w, w->height() - dy);
         setTop(w, w->y() + dy);
         break;
-    case zBottomLeft:
+    case TResizingZone::zBottomLeft:
         setWidth(w, w->width() - dx);
         setLeft(w, w->x() + dx);
         setHeight(w, w->height() + dy);
         break;
-    case zBottomRight:
+    case TResizingZone::zBottomRight:
         setWidth(w, w->width() + dx);
         setHeight(w, w->height() + dy);
         break;
-    case zTopRight:
+    case TResizingZone::zTopRight:
         setHeight(w, w->height() - dy);
         setTop(w, w->y() + dy);
         setWidth(w, w->width() + dx);
         break;
-    case zLeft:
+    case TResizingZone::zLeft:
         setWidth(w, w->width() - dx);
         setLeft(w, w->x() + dx);
         break;
-    case zTop:
+    case TResizingZone::zTop:
         setHeight(w, w->height() - dy);
         setTop(w, w->y() + dy);
         break;
-    case zRight:
+    case TResizingZone::zRight:
         setWidth(w, w->width() + dx);
         break;
-    case zBottom:
+    case TResizingZone::zBottom:
         setHeight(w, w->height() + dy);
         break;
-    case zNone:
+    case TResizingZone::zNone:
         break;
     }
 }
@@ -248,10 +248,10 @@ void TResizeCursors::SetCursor(int Index, ui::TCursor Value)
 TJControl::TJControl(QObject* AOwner)
     : QObject(AOwner),
       FResizeCursors(std::make_unique<TResizeCursors>()),
-      FResizeCombiKey(cShift),
-      FMoveCombiKey(cCtrl),
+      FResizeCombiKey(TCombiKey::cShift),
+      FMoveCombiKey(TCombiKey::cCtrl),
       FMoveCursor(ui::crDefault),
-      FMRAction(aBoth)
+      FMRAction(TMRAction::aBoth)
 {
 }
 
@@ -296,25 +296,25 @@ void TJControl::ShowResizingZone(QWidget* Ctrl)
 {
     if (!Ctrl || !Ctrl->parentWidget())
         return;
-    if (FMRAction != aResize && FMRAction != aBoth)
+    if (FMRAction != TMRAction::aResize && FMRAction != TMRAction::aBoth)
         return;
     ui::setControlCursor(Ctrl, ui::crDefault);
     const TResizingZone zone = ResizingZoneAt(Ctrl);
     // On a mere hover no button is down, so "no key" must count as held here.
-    const bool keyHeld = FResizeCombiKey == cNone || mover::keyHeld(VirtualKeyOf(FResizeCombiKey));
+    const bool keyHeld = FResizeCombiKey == TCombiKey::cNone || mover::keyHeld(VirtualKeyOf(FResizeCombiKey));
     if (!keyHeld)
         return;
     const TResizeCursors& c = *FResizeCursors;
     switch (zone) {
-    case zTopLeft:
-    case zBottomRight: ui::setControlCursor(Ctrl, c.SizeNWSE()); break;
-    case zBottomLeft:
-    case zTopRight: ui::setControlCursor(Ctrl, c.SizeNESW()); break;
-    case zLeft:
-    case zRight: ui::setControlCursor(Ctrl, c.SizeWE()); break;
-    case zTop:
-    case zBottom: ui::setControlCursor(Ctrl, c.SizeNS()); break;
-    case zNone: ui::setControlCursor(Ctrl, ui::crDefault); break;
+    case TResizingZone::zTopLeft:
+    case TResizingZone::zBottomRight: ui::setControlCursor(Ctrl, c.SizeNWSE()); break;
+    case TResizingZone::zBottomLeft:
+    case TResizingZone::zTopRight: ui::setControlCursor(Ctrl, c.SizeNESW()); break;
+    case TResizingZone::zLeft:
+    case TResizingZone::zRight: ui::setControlCursor(Ctrl, c.SizeWE()); break;
+    case TResizingZone::zTop:
+    case TResizingZone::zBottom: ui::setControlCursor(Ctrl, c.SizeNS()); break;
+    case TResizingZone::zNone: ui::setControlCursor(Ctrl, ui::crDefault); break;
     }
 }
 
@@ -328,9 +328,9 @@ void TJControl::MoveAndResizeControl(QWidget* Ctrl)
 
     // A press in a zone never falls back to a move: with aBoth and the resize key
     // up, it does nothing at all.
-    if (ResizingZoneAt(Ctrl) != zNone && (FMRAction == aResize || FMRAction == aBoth))
+    if (ResizingZoneAt(Ctrl) != TResizingZone::zNone && (FMRAction == TMRAction::aResize || FMRAction == TMRAction::aBoth))
         ResizeControl(Ctrl, ResizingZoneAt(Ctrl));
-    else if (FMRAction == aMove || FMRAction == aBoth)
+    else if (FMRAction == TMRAction::aMove || FMRAction == TMRAction::aBoth)
         MoveControl(Ctrl);
 }
 
@@ -375,7 +375,7 @@ void TJControl::MoveControl(QWidget* Ctrl)
 
 void TJControl::ResizeControl(QWidget* Ctrl, TResizingZone Zone)
 {
-    if (Zone == zNone)
+    if (Zone == TResizingZone::zNone)
         return;
     if (!leftButtonHeld())
         return;

@@ -23,13 +23,13 @@ class QWidget;
 
 // The key that must be held for an action. cNone stands for the left button
 // itself, which is down during any press, so it means "no key".
-enum TCombiKey : std::uint8_t { cCtrl, cAlt, cShift, cNone };
+enum class TCombiKey : std::uint8_t { cCtrl, cAlt, cShift, cNone };
 
 // What a press may do.
-enum TMRAction : std::uint8_t { aMove, aResize, aBoth };
+enum class TMRAction : std::uint8_t { aMove, aResize, aBoth };
 
 // Where the pointer stands on a control: a corner, an edge, or neither.
-enum TResizingZone : std::uint8_t {
+enum class TResizingZone : std::uint8_t {
     zTopLeft, zBottomLeft, zBottomRight, zTopRight, zLeft, zTop, zRight, zBottom, zNone
 };
 

@@ -60,9 +60,9 @@ void TForm1::bindSignHandlers()
     JControl1 = new TJControl(this);
     for (int i = 0; i < 4; ++i)
         JControl1->ResizeCursors().SetCursor(i, ui::crNo);
-    JControl1->SetMRAction(aMove);
-    JControl1->SetResizeCombiKey(cAlt);
-    JControl1->SetMoveCombiKey(cNone);
+    JControl1->SetMRAction(TMRAction::aMove);
+    JControl1->SetResizeCombiKey(TCombiKey::cAlt);
+    JControl1->SetMoveCombiKey(TCombiKey::cNone);
     JControl1->SetMoveCursor(ui::crDrag);
     JControl1->OnAfterMoveCtrl = [this](QWidget* moved, QPoint& pos) { JControl1AfterMoveCtrl(moved, pos); };
 

@@ -49,45 +49,45 @@ void TestMoverPress::pressOutcome_data()
     const QString moved = "moved", resized = "resized", nothing = "nothing";
     const QPoint middle(25, 25), topLeft(3, 3), right(47, 25), bottom(25, 47), bottomRight(47, 47);
 
-    QTest::newRow("defaults: middle with Ctrl moves") << aBoth << cCtrl << cShift << "big" << middle << ctrl << moved;
-    QTest::newRow("defaults: middle, no key: nothing") << aBoth << cCtrl << cShift << "big" << middle << none << nothing;
-    QTest::newRow("defaults: middle with Shift: nothing") << aBoth << cCtrl << cShift << "big" << middle << shift
+    QTest::newRow("defaults: middle with Ctrl moves") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << middle << ctrl << moved;
+    QTest::newRow("defaults: middle, no key: nothing") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << middle << none << nothing;
+    QTest::newRow("defaults: middle with Shift: nothing") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << middle << shift
                                                           << nothing;
-    QTest::newRow("defaults: middle with Ctrl+Shift moves") << aBoth << cCtrl << cShift << "big" << middle
+    QTest::newRow("defaults: middle with Ctrl+Shift moves") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << middle
                                                             << (ctrl | shift) << moved;
-    QTest::newRow("defaults: corner with Shift resizes") << aBoth << cCtrl << cShift << "big" << topLeft << shift
+    QTest::newRow("defaults: corner with Shift resizes") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << topLeft << shift
                                                          << resized;
-    QTest::newRow("defaults: corner, no key: nothing") << aBoth << cCtrl << cShift << "big" << topLeft << none << nothing;
-    QTest::newRow("defaults: corner with Ctrl: nothing") << aBoth << cCtrl << cShift << "big" << topLeft << ctrl
+    QTest::newRow("defaults: corner, no key: nothing") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << topLeft << none << nothing;
+    QTest::newRow("defaults: corner with Ctrl: nothing") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << topLeft << ctrl
                                                          << nothing;
-    QTest::newRow("defaults: edge with Ctrl+Shift resizes") << aBoth << cCtrl << cShift << "big" << right
+    QTest::newRow("defaults: edge with Ctrl+Shift resizes") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "big" << right
                                                             << (ctrl | shift) << resized;
-    QTest::newRow("defaults: text box with Ctrl moves") << aBoth << cCtrl << cShift << "edit" << QPoint(40, 10) << ctrl
+    QTest::newRow("defaults: text box with Ctrl moves") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "edit" << QPoint(40, 10) << ctrl
                                                         << moved;
-    QTest::newRow("defaults: thin label with Shift resizes") << aBoth << cCtrl << cShift << "thin" << QPoint(30, 6)
+    QTest::newRow("defaults: thin label with Shift resizes") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cShift << "thin" << QPoint(30, 6)
                                                              << shift << resized;
 
-    QTest::newRow("window: middle moves") << aMove << cNone << cAlt << "big" << middle << none << moved;
-    QTest::newRow("window: corner moves") << aMove << cNone << cAlt << "big" << topLeft << none << moved;
-    QTest::newRow("window: edge with Alt moves") << aMove << cNone << cAlt << "big" << right << alt << moved;
-    QTest::newRow("window: corner with Shift moves") << aMove << cNone << cAlt << "big" << bottomRight << shift
+    QTest::newRow("window: middle moves") << TMRAction::aMove << TCombiKey::cNone << TCombiKey::cAlt << "big" << middle << none << moved;
+    QTest::newRow("window: corner moves") << TMRAction::aMove << TCombiKey::cNone << TCombiKey::cAlt << "big" << topLeft << none << moved;
+    QTest::newRow("window: edge with Alt moves") << TMRAction::aMove << TCombiKey::cNone << TCombiKey::cAlt << "big" << right << alt << moved;
+    QTest::newRow("window: corner with Shift moves") << TMRAction::aMove << TCombiKey::cNone << TCombiKey::cAlt << "big" << bottomRight << shift
                                                      << moved;
-    QTest::newRow("window: middle with Ctrl moves") << aMove << cNone << cAlt << "big" << middle << ctrl << moved;
-    QTest::newRow("window: thin label moves") << aMove << cNone << cAlt << "thin" << QPoint(30, 6) << none << moved;
-    QTest::newRow("window: text box corner moves") << aMove << cNone << cAlt << "edit" << topLeft << none << moved;
+    QTest::newRow("window: middle with Ctrl moves") << TMRAction::aMove << TCombiKey::cNone << TCombiKey::cAlt << "big" << middle << ctrl << moved;
+    QTest::newRow("window: thin label moves") << TMRAction::aMove << TCombiKey::cNone << TCombiKey::cAlt << "thin" << QPoint(30, 6) << none << moved;
+    QTest::newRow("window: text box corner moves") << TMRAction::aMove << TCombiKey::cNone << TCombiKey::cAlt << "edit" << topLeft << none << moved;
 
-    QTest::newRow("resize only: middle with Ctrl: nothing") << aResize << cCtrl << cShift << "big" << middle << ctrl
+    QTest::newRow("resize only: middle with Ctrl: nothing") << TMRAction::aResize << TCombiKey::cCtrl << TCombiKey::cShift << "big" << middle << ctrl
                                                             << nothing;
-    QTest::newRow("resize only: edge with Shift resizes") << aResize << cCtrl << cShift << "big" << bottom << shift
+    QTest::newRow("resize only: edge with Shift resizes") << TMRAction::aResize << TCombiKey::cCtrl << TCombiKey::cShift << "big" << bottom << shift
                                                           << resized;
-    QTest::newRow("move only: corner with Ctrl+Shift moves") << aMove << cCtrl << cShift << "big" << topLeft
+    QTest::newRow("move only: corner with Ctrl+Shift moves") << TMRAction::aMove << TCombiKey::cCtrl << TCombiKey::cShift << "big" << topLeft
                                                              << (ctrl | shift) << moved;
-    QTest::newRow("move only: corner with Shift: nothing") << aMove << cCtrl << cShift << "big" << topLeft << shift
+    QTest::newRow("move only: corner with Shift: nothing") << TMRAction::aMove << TCombiKey::cCtrl << TCombiKey::cShift << "big" << topLeft << shift
                                                            << nothing;
-    QTest::newRow("Alt to move: middle with Alt moves") << aBoth << cAlt << cShift << "big" << middle << alt << moved;
-    QTest::newRow("Alt to move: middle with Ctrl: nothing") << aBoth << cAlt << cShift << "big" << middle << ctrl
+    QTest::newRow("Alt to move: middle with Alt moves") << TMRAction::aBoth << TCombiKey::cAlt << TCombiKey::cShift << "big" << middle << alt << moved;
+    QTest::newRow("Alt to move: middle with Ctrl: nothing") << TMRAction::aBoth << TCombiKey::cAlt << TCombiKey::cShift << "big" << middle << ctrl
                                                             << nothing;
-    QTest::newRow("no resize key: corner resizes") << aBoth << cCtrl << cNone << "big" << topLeft << none << resized;
+    QTest::newRow("no resize key: corner resizes") << TMRAction::aBoth << TCombiKey::cCtrl << TCombiKey::cNone << "big" << topLeft << none << resized;
 }
 
 // Which presses move, which resize and which do nothing at all (not even a

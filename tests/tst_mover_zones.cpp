@@ -46,31 +46,31 @@ void TestMoverZones::zoneRule_data()
     QTest::addColumn<QPoint>("offset");
     QTest::addColumn<TResizingZone>("zone");
     // 50 x 50
-    QTest::newRow("bottom-left corner") << "big" << QPoint(3, 47) << zBottomLeft;
-    QTest::newRow("top-left corner") << "big" << QPoint(3, 3) << zTopLeft;
-    QTest::newRow("bottom edge at the height") << "big" << QPoint(25, 50) << zBottom;
-    QTest::newRow("middle") << "big" << QPoint(25, 25) << zNone;
-    QTest::newRow("top-right corner") << "big" << QPoint(47, 3) << zTopRight;
-    QTest::newRow("bottom-right corner at the size") << "big" << QPoint(50, 50) << zBottomRight;
-    QTest::newRow("left edge") << "big" << QPoint(0, 25) << zLeft;
-    QTest::newRow("top edge") << "big" << QPoint(25, 0) << zTop;
-    QTest::newRow("right edge at the width") << "big" << QPoint(50, 25) << zRight;
-    QTest::newRow("left of the control") << "big" << QPoint(-1, 25) << zNone;
-    QTest::newRow("above the control") << "big" << QPoint(25, -1) << zNone;
-    QTest::newRow("last pixel of the left band") << "big" << QPoint(6, 25) << zLeft;
-    QTest::newRow("first pixel past the left band") << "big" << QPoint(7, 25) << zNone;
-    QTest::newRow("first pixel of the right band") << "big" << QPoint(44, 25) << zRight;
-    QTest::newRow("last pixel before the right band") << "big" << QPoint(43, 25) << zNone;
-    QTest::newRow("past the right band") << "big" << QPoint(51, 25) << zNone;
-    QTest::newRow("past the bottom band") << "big" << QPoint(25, 57) << zNone;
+    QTest::newRow("bottom-left corner") << "big" << QPoint(3, 47) << TResizingZone::zBottomLeft;
+    QTest::newRow("top-left corner") << "big" << QPoint(3, 3) << TResizingZone::zTopLeft;
+    QTest::newRow("bottom edge at the height") << "big" << QPoint(25, 50) << TResizingZone::zBottom;
+    QTest::newRow("middle") << "big" << QPoint(25, 25) << TResizingZone::zNone;
+    QTest::newRow("top-right corner") << "big" << QPoint(47, 3) << TResizingZone::zTopRight;
+    QTest::newRow("bottom-right corner at the size") << "big" << QPoint(50, 50) << TResizingZone::zBottomRight;
+    QTest::newRow("left edge") << "big" << QPoint(0, 25) << TResizingZone::zLeft;
+    QTest::newRow("top edge") << "big" << QPoint(25, 0) << TResizingZone::zTop;
+    QTest::newRow("right edge at the width") << "big" << QPoint(50, 25) << TResizingZone::zRight;
+    QTest::newRow("left of the control") << "big" << QPoint(-1, 25) << TResizingZone::zNone;
+    QTest::newRow("above the control") << "big" << QPoint(25, -1) << TResizingZone::zNone;
+    QTest::newRow("last pixel of the left band") << "big" << QPoint(6, 25) << TResizingZone::zLeft;
+    QTest::newRow("first pixel past the left band") << "big" << QPoint(7, 25) << TResizingZone::zNone;
+    QTest::newRow("first pixel of the right band") << "big" << QPoint(44, 25) << TResizingZone::zRight;
+    QTest::newRow("last pixel before the right band") << "big" << QPoint(43, 25) << TResizingZone::zNone;
+    QTest::newRow("past the right band") << "big" << QPoint(51, 25) << TResizingZone::zNone;
+    QTest::newRow("past the bottom band") << "big" << QPoint(25, 57) << TResizingZone::zNone;
     // 60 x 12: at dy 6 both the top and the bottom band hold; the order decides.
-    QTest::newRow("12 high, dy 6: top wins") << "thin" << QPoint(30, 6) << zTop;
-    QTest::newRow("12 high, dy 6 at the left: bottom-left wins") << "thin" << QPoint(3, 6) << zBottomLeft;
-    QTest::newRow("12 high, dy 6 at the right: bottom-right wins") << "thin" << QPoint(57, 6) << zBottomRight;
-    QTest::newRow("12 high, dy 5: top") << "thin" << QPoint(30, 5) << zTop;
-    QTest::newRow("12 high, dy 7: bottom") << "thin" << QPoint(30, 7) << zBottom;
-    QTest::newRow("12 high, dy 12: bottom") << "thin" << QPoint(30, 12) << zBottom;
-    QTest::newRow("12 high, dy 13: none") << "thin" << QPoint(30, 13) << zNone;
+    QTest::newRow("12 high, dy 6: top wins") << "thin" << QPoint(30, 6) << TResizingZone::zTop;
+    QTest::newRow("12 high, dy 6 at the left: bottom-left wins") << "thin" << QPoint(3, 6) << TResizingZone::zBottomLeft;
+    QTest::newRow("12 high, dy 6 at the right: bottom-right wins") << "thin" << QPoint(57, 6) << TResizingZone::zBottomRight;
+    QTest::newRow("12 high, dy 5: top") << "thin" << QPoint(30, 5) << TResizingZone::zTop;
+    QTest::newRow("12 high, dy 7: bottom") << "thin" << QPoint(30, 7) << TResizingZone::zBottom;
+    QTest::newRow("12 high, dy 12: bottom") << "thin" << QPoint(30, 12) << TResizingZone::zBottom;
+    QTest::newRow("12 high, dy 13: none") << "thin" << QPoint(30, 13) << TResizingZone::zNone;
 }
 
 void TestMoverZones::zoneRule()
@@ -86,10 +86,10 @@ void TestMoverZones::virtualKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("code");
-    QTest::newRow("Ctrl") << int(cCtrl) << 0x11;
-    QTest::newRow("Alt") << int(cAlt) << 0x12;
-    QTest::newRow("Shift") << int(cShift) << 0x10;
-    QTest::newRow("none is the left button") << int(cNone) << 0x01;
+    QTest::newRow("Ctrl") << int(TCombiKey::cCtrl) << 0x11;
+    QTest::newRow("Alt") << int(TCombiKey::cAlt) << 0x12;
+    QTest::newRow("Shift") << int(TCombiKey::cShift) << 0x10;
+    QTest::newRow("none is the left button") << int(TCombiKey::cNone) << 0x01;
     QTest::newRow("out of range") << 4 << 0;
     QTest::newRow("far out of range") << 255 << 0;
 }
@@ -107,9 +107,9 @@ void TestMoverZones::newComponentDefaults()
     QObject owner;
     QPointer<TJControl> m = new TJControl(&owner);
     QCOMPARE(m->parent(), &owner);
-    QCOMPARE(m->MRAction(), aBoth);
-    QCOMPARE(m->ResizeCombiKey(), cShift);
-    QCOMPARE(m->MoveCombiKey(), cCtrl);
+    QCOMPARE(m->MRAction(), TMRAction::aBoth);
+    QCOMPARE(m->ResizeCombiKey(), TCombiKey::cShift);
+    QCOMPARE(m->MoveCombiKey(), TCombiKey::cCtrl);
     QCOMPARE(m->MoveCursor(), ui::crDefault);
     QCOMPARE(m->ResizeCursors().SizeNESW(), ui::TCursor(-6));
     QCOMPARE(m->ResizeCursors().SizeNWSE(), ui::TCursor(-8));
@@ -130,18 +130,18 @@ void TestMoverZones::newComponentDefaults()
 void TestMoverZones::settersStoreWhatTheyAreGiven()
 {
     TJControl m;
-    m.SetMRAction(aResize);
-    m.SetMRAction(aResize);
-    QCOMPARE(m.MRAction(), aResize);
-    m.SetResizeCombiKey(cNone);
-    QCOMPARE(m.ResizeCombiKey(), cNone);
-    m.SetMoveCombiKey(cAlt);
-    m.SetMoveCombiKey(cAlt);
-    QCOMPARE(m.MoveCombiKey(), cAlt);
+    m.SetMRAction(TMRAction::aResize);
+    m.SetMRAction(TMRAction::aResize);
+    QCOMPARE(m.MRAction(), TMRAction::aResize);
+    m.SetResizeCombiKey(TCombiKey::cNone);
+    QCOMPARE(m.ResizeCombiKey(), TCombiKey::cNone);
+    m.SetMoveCombiKey(TCombiKey::cAlt);
+    m.SetMoveCombiKey(TCombiKey::cAlt);
+    QCOMPARE(m.MoveCombiKey(), TCombiKey::cAlt);
     m.SetMoveCursor(ui::crDrag);
     QCOMPARE(m.MoveCursor(), ui::crDrag);
-    QCOMPARE(m.MRAction(), aResize);   // each setter touches its own value only
-    QCOMPARE(m.ResizeCombiKey(), cNone);
+    QCOMPARE(m.MRAction(), TMRAction::aResize);   // each setter touches its own value only
+    QCOMPARE(m.ResizeCombiKey(), TCombiKey::cNone);
 
     // One setter for the four cursors, by index; each index reaches its own field.
     TResizeCursors& c = m.ResizeCursors();
@@ -180,12 +180,12 @@ void TestMoverZones::zoneUnderThePointer()
     QFETCH(TResizingZone, zone);
     Bench b;
     QWidget* c = b.control(control);
-    b.mover->SetResizeCombiKey(cNone);
+    b.mover->SetResizeCombiKey(TCombiKey::cNone);
     const ui::TCursor byZone[] = {ui::crSizeNWSE, ui::crSizeNESW, ui::crSizeNWSE, ui::crSizeNESW,
                                   ui::crSizeWE,   ui::crSizeNS,   ui::crSizeWE,   ui::crSizeNS, ui::crDefault};
     QTest::mouseMove(b.handle(), Bench::at(c, offset));
     b.mover->ShowResizingZone(c);
-    QCOMPARE(ui::controlCursor(c), byZone[zone]);
+    QCOMPARE(ui::controlCursor(c), byZone[int(zone)]);
 }
 
 void TestMoverZones::hoverCursor_data()
@@ -197,18 +197,18 @@ void TestMoverZones::hoverCursor_data()
     QTest::addColumn<ui::TCursor>("expected");
     using M = Qt::KeyboardModifiers;
     const M none, ctrl(Qt::ControlModifier), shift(Qt::ShiftModifier), alt(Qt::AltModifier);
-    QTest::newRow("defaults, corner, no key: default") << aBoth << cShift << none << QPoint(3, 3) << ui::crDefault;
-    QTest::newRow("defaults, corner, Shift") << aBoth << cShift << shift << QPoint(3, 3) << ui::crSizeNWSE;
-    QTest::newRow("defaults, corner, Ctrl: default") << aBoth << cShift << ctrl << QPoint(3, 3) << ui::crDefault;
-    QTest::newRow("defaults, bottom-left, Shift") << aBoth << cShift << shift << QPoint(3, 47) << ui::crSizeNESW;
-    QTest::newRow("defaults, bottom-right, Shift+Ctrl") << aBoth << cShift << (shift | ctrl) << QPoint(47, 47)
+    QTest::newRow("defaults, corner, no key: default") << TMRAction::aBoth << TCombiKey::cShift << none << QPoint(3, 3) << ui::crDefault;
+    QTest::newRow("defaults, corner, Shift") << TMRAction::aBoth << TCombiKey::cShift << shift << QPoint(3, 3) << ui::crSizeNWSE;
+    QTest::newRow("defaults, corner, Ctrl: default") << TMRAction::aBoth << TCombiKey::cShift << ctrl << QPoint(3, 3) << ui::crDefault;
+    QTest::newRow("defaults, bottom-left, Shift") << TMRAction::aBoth << TCombiKey::cShift << shift << QPoint(3, 47) << ui::crSizeNESW;
+    QTest::newRow("defaults, bottom-right, Shift+Ctrl") << TMRAction::aBoth << TCombiKey::cShift << (shift | ctrl) << QPoint(47, 47)
                                                         << ui::crSizeNWSE;
-    QTest::newRow("defaults, right edge, Shift") << aBoth << cShift << shift << QPoint(47, 25) << ui::crSizeWE;
-    QTest::newRow("defaults, middle, Shift: default") << aBoth << cShift << shift << QPoint(25, 25) << ui::crDefault;
-    QTest::newRow("resize only, Alt key, bottom edge") << aResize << cAlt << alt << QPoint(25, 47) << ui::crSizeNS;
-    QTest::newRow("no key needed, top edge") << aBoth << cNone << none << QPoint(25, 2) << ui::crSizeNS;
-    QTest::newRow("move only: left alone") << aMove << cNone << none << QPoint(3, 3) << ui::crHandPoint;
-    QTest::newRow("move only, resize key held: left alone") << aMove << cShift << shift << QPoint(3, 3)
+    QTest::newRow("defaults, right edge, Shift") << TMRAction::aBoth << TCombiKey::cShift << shift << QPoint(47, 25) << ui::crSizeWE;
+    QTest::newRow("defaults, middle, Shift: default") << TMRAction::aBoth << TCombiKey::cShift << shift << QPoint(25, 25) << ui::crDefault;
+    QTest::newRow("resize only, Alt key, bottom edge") << TMRAction::aResize << TCombiKey::cAlt << alt << QPoint(25, 47) << ui::crSizeNS;
+    QTest::newRow("no key needed, top edge") << TMRAction::aBoth << TCombiKey::cNone << none << QPoint(25, 2) << ui::crSizeNS;
+    QTest::newRow("move only: left alone") << TMRAction::aMove << TCombiKey::cNone << none << QPoint(3, 3) << ui::crHandPoint;
+    QTest::newRow("move only, resize key held: left alone") << TMRAction::aMove << TCombiKey::cShift << shift << QPoint(3, 3)
                                                             << ui::crHandPoint;
 }
 

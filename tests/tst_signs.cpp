@@ -95,9 +95,9 @@ void TestSigns::windowMoverSettings()
 {
     Fixture f;
     TJControl& m = *f.form->JControl1;
-    QCOMPARE(m.MRAction(), aMove);
-    QCOMPARE(m.MoveCombiKey(), cNone);
-    QCOMPARE(m.ResizeCombiKey(), cAlt);
+    QCOMPARE(m.MRAction(), TMRAction::aMove);
+    QCOMPARE(m.MoveCombiKey(), TCombiKey::cNone);
+    QCOMPARE(m.ResizeCombiKey(), TCombiKey::cAlt);
     QCOMPARE(m.MoveCursor(), ui::crDrag);
     QCOMPARE(m.ResizeCursors().SizeNESW(), ui::crNo);
     QCOMPARE(m.ResizeCursors().SizeNWSE(), ui::crNo);

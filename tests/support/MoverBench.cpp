@@ -60,9 +60,9 @@ void Bench::useWindowSettings()
 {
     for (int i = 0; i < 4; ++i)
         mover->ResizeCursors().SetCursor(i, ui::crNo);
-    mover->SetMRAction(aMove);
-    mover->SetResizeCombiKey(cAlt);
-    mover->SetMoveCombiKey(cNone);
+    mover->SetMRAction(TMRAction::aMove);
+    mover->SetResizeCombiKey(TCombiKey::cAlt);
+    mover->SetMoveCombiKey(TCombiKey::cNone);
     mover->SetMoveCursor(ui::crDrag);
 }
 
