@@ -34,6 +34,8 @@ private Q_SLOTS:
     void screenCursorDuringAndAfterMove();
     void changedPointChangesNothing_data();
     void changedPointChangesNothing();
+    void quickReleaseEndsWhereReleased_data();
+    void quickReleaseEndsWhereReleased();
     void loopWaitsForInput();
     void deletedDuringTheMove_data();
     void deletedDuringTheMove();
@@ -228,6 +230,45 @@ void TestMoverLoop::changedPointChangesNothing()
         QCOMPARE(given[i], expected);
     }
     QCOMPARE(b.big->geometry(), resize ? QRect(100, 80, 54, 56) : QRect(104, 86, 50, 50));
+}
+
+void TestMoverLoop::quickReleaseEndsWhereReleased_data()
+{
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<QList<QPoint>>("before");   // motions the loop sees one by one
+    QTest::newRow("move, one jump") << false << QList<QPoint>{};
+    QTest::newRow("move, after quick motions") << false << QList<QPoint>{{4, 4}, {12, 9}, {20, 14}};
+    QTest::newRow("resize, one jump") << true << QList<QPoint>{};
+    QTest::newRow("resize, after quick motions") << true << QList<QPoint>{{5, 2}, {15, 10}};
+}
+
+// The last motion and the release arrive together, with no pass of the loop between
+// them: the operation still ends where the button was let go.
+void TestMoverLoop::quickReleaseEndsWhereReleased()
+{
+    QFETCH(bool, resize);
+    QFETCH(QList<QPoint>, before);
+    Bench b;
+    if (!resize)
+        b.useWindowSettings();
+    Log log;
+    watch(*b.mover, log);
+    const QRect start = b.big->geometry();
+    const QPoint flick(30, 20);
+
+    Gesture g(b.handle(), Bench::at(b.big, resize ? QPoint(47, 47) : QPoint(25, 25)),
+              resize ? Qt::ShiftModifier : Qt::KeyboardModifiers());
+    for (const QPoint& d : before)
+        g.moveBy(d);
+    g.flickTo(flick);
+    QVERIFY(g.perform());
+    QVERIFY(!g.safetyReleased());
+
+    const QRect expected = resize ? QRect(start.topLeft(), start.size() + QSize(flick.x(), flick.y()))
+                                  : start.translated(flick);
+    QCOMPARE(b.big->geometry(), expected);
+    QVERIFY2(matches(log.kinds(), resize ? "br+a" : "BM+A"), qPrintable(log.kinds()));
+    QCOMPARE(log.calls.back().point, resize ? QPoint(expected.width(), expected.height()) : expected.topLeft());
 }
 
 // With the button held and the pointer still, nothing happens and the loop sleeps:

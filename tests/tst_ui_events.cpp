@@ -106,6 +106,7 @@ private Q_SLOTS:
     void inputStateFollowsMouse();
     void inputStateFollowsModifierKeys_data();
     void inputStateFollowsModifierKeys();
+    void leftButtonLetGoByTheProgram();
 };
 
 void TestUiEvents::mouseHandlerOrder_data()
@@ -355,6 +356,38 @@ void TestUiEvents::inputStateFollowsModifierKeys()
     QTest::mouseRelease(w.handle(), Qt::LeftButton, modifier, QPoint(10, 10));
     QTest::keyRelease(w.handle(), key, modifier);
     QCOMPARE(in.modifiers(), Qt::KeyboardModifiers());
+}
+
+// The program lets the left button go while the user still holds it: the button
+// reads as up once the events already queued are dispatched, and stays up through
+// motion events that report it down, until the user releases it or presses again.
+void TestUiEvents::leftButtonLetGoByTheProgram()
+{
+    TestWindow w;
+    QVERIFY(w.showExposed());
+    ui::InputState& in = ui::InputState::instance();
+    const QPoint a(30, 40), b(120, 90);
+
+    QTest::mousePress(w.handle(), Qt::LeftButton, {}, a);
+    in.releaseLeftButton();
+    QVERIFY(in.leftButtonDown());   // a loop started by this press still gets its pass
+    QTRY_VERIFY(!in.leftButtonDown());
+    QCOMPARE(in.leftReleasePos(), w.handle()->mapToGlobal(a));
+
+    QTest::mouseMove(w.handle(), b);
+    QVERIFY(!in.leftButtonDown());
+    QCOMPARE(in.globalPos(), w.handle()->mapToGlobal(b));
+    QCOMPARE(in.leftReleasePos(), w.handle()->mapToGlobal(a));
+
+    // The user's own release, then a new press that counts again.
+    QTest::mouseRelease(w.handle(), Qt::LeftButton, {}, b);
+    QCOMPARE(in.leftReleasePos(), w.handle()->mapToGlobal(b));
+    QTest::mousePress(w.handle(), Qt::LeftButton, {}, a);
+    QVERIFY(in.leftButtonDown());
+    QTest::mouseMove(w.handle(), b);
+    QVERIFY(in.leftButtonDown());
+    QTest::mouseRelease(w.handle(), Qt::LeftButton, {}, b);
+    QVERIFY(!in.leftButtonDown());
 }
 
 QTEST_MAIN(TestUiEvents)
