@@ -26,14 +26,10 @@ private:
 };
 
 // Moves the focus to the palette so that no field shows a caret in the header
-// strip. Leaving the title field centres the title; Qt sends no focus events to
-// a window that is not active, so the title is centred here in that case.
+// strip; leaving the title field centres the title.
 inline void focusPalette(TForm1& f)
 {
-    const bool inTitle = f.focusWidget() == f.Edit3;
-    f.SGOr->setFocus(Qt::OtherFocusReason);
-    if (inTitle && !f.isActiveWindow())
-        f.Edit3Exit(f.Edit3);
+    ui::moveFocus(f.SGOr);
 }
 
 

@@ -30,7 +30,7 @@ void TForm1::JControl1AfterMoveCtrl(QWidget*, QPoint&)
         const sheet::DropOutcome out = sheet::dropRule(w->pos(), item.home.y());
         w->move(w->x(), out.top);
         if (out.focusPalette)
-            SGOr->setFocus(Qt::OtherFocusReason);
+            ui::moveFocus(SGOr);
     }
 }
 

@@ -1,5 +1,6 @@
 // The text controls: the edit box's typing limit and its exit, and the drop-down
 // list's change notification.
+#include "tests/support/Scripted.h"
 #include "tests/support/TestWindow.h"
 #include "ui/Controls.h"
 #include "ui/Guard.h"
@@ -9,6 +10,7 @@
 #include <QWindow>
 #include <QtTest>
 
+using testing::centreOf;
 using testing::TestWindow;
 
 
@@ -20,7 +22,11 @@ private Q_SLOTS:
     void editTypingLimit_data();
     void editTypingLimit();
     void editExitOnlyWhenFocusMovesWithinWindow();
+    void programMovesTheFocusOutOfAnEdit_data();
+    void programMovesTheFocusOutOfAnEdit();
     void comboChangeComesFromTheUserOnly();
+    void comboNeitherCompletesNorLosesItsLine();
+    void lineChooserMovesFromTheLineShown();
 };
 
 void TestUiText::editTypingLimit_data()
@@ -77,7 +83,7 @@ void TestUiText::editExitOnlyWhenFocusMovesWithinWindow()
     second->handlers().onExit = [&](QWidget*) { exits << "second"; };
     QVERIFY(w.showActive());
 
-    w.click(QPoint(20, 20));
+    w.click(first);
     QTRY_VERIFY(first->hasFocus());
     exits.clear();
 
@@ -85,12 +91,12 @@ void TestUiText::editExitOnlyWhenFocusMovesWithinWindow()
     QTRY_VERIFY(second->hasFocus());
     QCOMPARE(exits, QStringList{"first"});
 
-    w.click(QPoint(20, 20));
+    w.click(first);
     QTRY_VERIFY(first->hasFocus());
     QCOMPARE(exits, QStringList({"first", "second"}));
 
     // A label takes no focus: clicking it leaves the edit where it was.
-    w.click(QPoint(20, 85));
+    w.click(label);
     QVERIFY(first->hasFocus());
     QCOMPARE(exits.size(), 2);
 
@@ -110,6 +116,51 @@ void TestUiText::editExitOnlyWhenFocusMovesWithinWindow()
     QTest::keyClick(w.handle(), Qt::Key_Tab);
     QTRY_VERIFY(second->hasFocus());
     QCOMPARE(exits, QStringList({"first", "second", "first"}));
+}
+
+void TestUiText::programMovesTheFocusOutOfAnEdit_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::newRow("in the active window") << true;
+    QTest::newRow("in a window that is not active") << false;
+}
+
+// The program moves the focus out of a text box, as saving does before it copies
+// the header: the box hears its exit once, whether or not its window is the active
+// one (Qt sends an inactive window no focus events at all).
+void TestUiText::programMovesTheFocusOutOfAnEdit()
+{
+    QFETCH(bool, active);
+    TestWindow w;
+    auto* edit = new ui::Edit(&w);
+    edit->setGeometry(10, 10, 120, 20);
+    auto* grid = new ui::StringGrid(&w, 2, 2, 30, 14);
+    grid->setGeometry(10, 50, 63, 31);
+    QStringList exits;
+    edit->handlers().onExit = [&](QWidget*) { exits << "edit"; };
+    QVERIFY(w.showActive());
+    w.click(edit);
+    QTRY_VERIFY(edit->hasFocus());
+    QWidget other;
+    if (!active) {
+        other.setGeometry(400, 300, 100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!w.isActiveWindow());
+    }
+    QVERIFY(exits.isEmpty());
+
+    ui::moveFocus(grid);
+    QCOMPARE(exits, QStringList{"edit"});
+    QCOMPARE(w.focusWidget(), grid);
+    ui::moveFocus(grid);   // already there: no second exit
+    if (!active) {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(grid->hasFocus());
+    }
+    QCOMPARE(exits, QStringList{"edit"});
 }
 
 void TestUiText::comboChangeComesFromTheUserOnly()
@@ -143,6 +194,65 @@ void TestUiText::comboChangeComesFromTheUserOnly()
 
     combo->setText("5 lignes de mesures");
     QCOMPARE(seen.size(), 2);
+}
+
+// The box shows what was typed, never a completion of it; and the line the program
+// shows is the one Up and Down move from.
+void TestUiText::comboNeitherCompletesNorLosesItsLine()
+{
+    TestWindow w;
+    auto* combo = new ui::ComboBox(&w);
+    combo->setGeometry(10, 10, 160, 22);
+    combo->addItems({"1 ligne de mesures", "2 lignes de mesures", "3 lignes de mesures", "4 lignes de mesures"});
+    QStringList seen;
+    combo->handlers().onChange = [&](QWidget*) { seen << combo->text(); };
+    combo->setText("3 lignes de mesures");
+    QVERIFY(w.showActive());
+    w.click(combo);
+    QTRY_VERIFY(combo->hasFocus());
+
+    QTest::keyClick(w.handle(), Qt::Key_Up);
+    QCOMPARE(seen, QStringList{"2 lignes de mesures"});
+    combo->setText("3 lignes de mesures");
+    QTest::keyClick(w.handle(), Qt::Key_Down);
+    QCOMPARE(seen, QStringList({"2 lignes de mesures", "4 lignes de mesures"}));
+
+    // A text that is no line keeps the position of the line before it.
+    combo->setText("9 lignes");
+    QTest::keyClick(w.handle(), Qt::Key_Up);
+    QCOMPARE(seen.last(), QString("3 lignes de mesures"));
+
+    w.type("^2");
+    QCOMPARE(combo->text(), QString("2"));
+    QCOMPARE(seen.last(), QString("2"));
+}
+
+// The editor's line chooser, at start-up and after a template click has reset it
+// while another line was chosen.
+void TestUiText::lineChooserMovesFromTheLineShown()
+{
+    testing::Fixture f;
+    TForm1& w = *f.form;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.click(centreOf(w.Choi));
+    QTRY_VERIFY(w.Choi->hasFocus());
+    f.key(Qt::Key_Up);
+    QCOMPARE(w.Choi->text(), QString("7 lignes de mesures"));
+    QCOMPARE(w.SheetHeight, 602);
+    f.key(Qt::Key_Up);
+    QCOMPARE(w.SheetHeight, 520);
+
+    f.click(centreOf(w.Img1));   // the composer reset shows 8 lines again
+    QCOMPARE(w.Choi->text(), QString("8 lignes de mesures"));
+    f.click(centreOf(w.Choi));
+    QTRY_VERIFY(w.Choi->hasFocus());
+    f.key(Qt::Key_Up);
+    QCOMPARE(w.Choi->text(), QString("7 lignes de mesures"));
+    f.key(Qt::Key_Down);
+    f.key(Qt::Key_Down);
+    QCOMPARE(w.Choi->text(), QString("8 lignes de mesures"));
+    QCOMPARE(w.SheetHeight, 684);
 }
 
 QTEST_MAIN(TestUiText)

@@ -2,6 +2,7 @@
 #include "ui/Guard.h"
 
 #include <QFocusEvent>
+#include <QPointer>
 #include <QValidator>
 
 namespace ui {
@@ -70,8 +71,25 @@ void Edit::focusOutEvent(QFocusEvent* e)
     // switching to another window or opening a menu does not.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
+    left();
+}
+
+void Edit::left()
+{
     if (handlers().onExit)
         guarded(this, [&] { handlers().onExit(this); });
+}
+
+void moveFocus(QWidget* to)
+{
+    QWidget* window = to->window();
+    const QPointer<QWidget> from = window->focusWidget();
+    to->setFocus(Qt::OtherFocusReason);
+    // In the active window Qt has told the control itself.
+    if (window->isActiveWindow() || !from || from == to || window->focusWidget() != to)
+        return;
+    if (auto* edit = dynamic_cast<Edit*>(from.data()))
+        edit->left();
 }
 
 } // namespace ui

@@ -21,7 +21,14 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    friend void moveFocus(QWidget* to);
+    void left();   // runs the exit handler
     int limit_ = 0;
 };
+
+// Moves the keyboard focus to `to` as a move within the window does: a text box
+// that had the focus hears its exit, also in a window that is not the active one,
+// where Qt sends no focus events at all.
+void moveFocus(QWidget* to);
 
 } // namespace ui
