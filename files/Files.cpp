@@ -49,7 +49,8 @@ QImage exportPicture(const QImage& sheetImage, int rows)
     // A picture of its own, at the program's resolution whatever the sheet was read
     // with, so that saved files do not depend on where the sheet came from.
     QImage picture(sheet::Width, rows, QImage::Format_RGB32);
-    picture.fill(Qt::white);
+    if (rows > sheet::Height)
+        picture.fill(Qt::white);
     QImage drawn = sheetImage.convertToFormat(QImage::Format_RGB32);
     if (drawn.size() != full) {
         // Enlarge by repeating pixels, then shrink by AND-merging them, so that the

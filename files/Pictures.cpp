@@ -12,6 +12,8 @@
 #include <QStorageInfo>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <sys/resource.h>
 
@@ -22,15 +24,22 @@ namespace {
 constexpr int FileHeaderSize = 14;
 constexpr quint32 PlainRows = 0, RunLength8 = 1, RunLength4 = 2, BitMasks = 3;
 
-quint32 u32(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
+// The first bytes of a file in a buffer of their own, zero past the file's end, so
+// that reading a field never leaves the buffer.
+class Head {
+public:
+    explicit Head(const QByteArray& bytes) : size_(std::min<qsizetype>(bytes.size(), BmpHeadBytes))
+    {
+        std::copy_n(bytes.cbegin(), size_, bytes_.begin());
+    }
+    qsizetype size() const { return size_; }
+    quint32 u32(int at) const { return qFromLittleEndian<quint32>(bytes_.data() + at); }
+    quint16 u16(int at) const { return qFromLittleEndian<quint16>(bytes_.data() + at); }
 
-quint16 u16(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(b.constData() + at);
-}
+private:
+    std::array<uchar, BmpHeadBytes> bytes_{};
+    qsizetype size_;
+};
 
 // What a BMP file's headers announce, widened to 64 bits so that no arithmetic on
 // them can overflow.
@@ -50,33 +59,33 @@ bool knownInfoSize(qint64 size)
 
 // The headers, when `head` holds enough of them; size and field checks are left
 // to the caller.
-std::optional<BmpHeader> parseHeader(const QByteArray& head)
+std::optional<BmpHeader> parseHeader(const Head& head)
 {
     if (head.size() < FileHeaderSize + 4)
         return std::nullopt;
     BmpHeader h;
-    h.dataOffset = u32(head, 10);
-    h.infoSize = u32(head, 14);
+    h.dataOffset = head.u32(10);
+    h.infoSize = head.u32(14);
     if (h.infoSize == 12) {
         if (head.size() < FileHeaderSize + 12)
             return std::nullopt;
-        h.width = u16(head, 18);
-        h.height = u16(head, 20);
-        h.planes = u16(head, 22);
-        h.bits = u16(head, 24);
+        h.width = head.u16(18);
+        h.height = head.u16(20);
+        h.planes = head.u16(22);
+        h.bits = head.u16(24);
         return h;
     }
     if (head.size() < FileHeaderSize + 36)
         return std::nullopt;
-    h.width = qint32(u32(head, 18));
-    h.height = qint32(u32(head, 22));
+    h.width = qint32(head.u32(18));
+    h.height = qint32(head.u32(22));
     h.topDown = h.height < 0;
     h.height = std::abs(h.height);   // a negative height marks rows stored top-down
-    h.planes = u16(head, 26);
-    h.bits = u16(head, 28);
-    h.compression = u32(head, 30);
-    h.dataSize = u32(head, 34);
-    h.colours = u32(head, 46);
+    h.planes = head.u16(26);
+    h.bits = head.u16(28);
+    h.compression = head.u32(30);
+    h.dataSize = head.u32(34);
+    h.colours = head.u32(46);
     return h;
 }
 
@@ -273,12 +282,13 @@ QImage asSheetBitmap(const QImage& picture)
 
 } // namespace
 
-QString bmpDefect(const QByteArray& head, qint64 fileSize)
+QString bmpDefect(const QByteArray& first, qint64 fileSize)
 {
+    const Head head(first);
     const QString incomplete = QStringLiteral("le fichier BMP est tronqué : son en-tête est incomplet");
     if (head.size() < FileHeaderSize + 4 || fileSize < FileHeaderSize + 4)
         return incomplete;
-    const qint64 infoSize = u32(head, 14);
+    const qint64 infoSize = head.u32(14);
     if (!knownInfoSize(infoSize)) {
         if (FileHeaderSize + infoSize > fileSize)
             return QStringLiteral("l'en-tête du fichier BMP annonce une taille trop grande (%1 octets) pour un fichier "
@@ -351,7 +361,7 @@ QImage readPicture(QIODevice& file, const QString& path)
         const QString defect = bmpDefect(head, file.size());
         if (!defect.isEmpty())
             cannotRead(path, defect);
-        const BmpHeader h = *parseHeader(head);
+        const BmpHeader h = *parseHeader(Head(head));
         if (h.runLength()) {
             if (std::optional<QImage> picture = decodeRunLength(file.readAll(), h))
                 return *std::move(picture);

@@ -14,12 +14,14 @@ for tool in Xvfb xdotool convert; do
 done
 
 work=$(mktemp -d)
-display=:$(( 90 + RANDOM % 100 ))
-Xvfb "$display" -screen 0 1600x1050x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it is ready: a number
+# chosen here could be taken by a session running at the same time.
+Xvfb -displayfd 3 -screen 0 1600x1050x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-export DISPLAY=$display
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 if ! xdotool getmouselocation >/dev/null 2>&1; then
     echo "SKIPPED: no X server could be started"
