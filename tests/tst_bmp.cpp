@@ -66,6 +66,11 @@ QByteArray bmpFile(qint32 width, qint32 height, quint16 bits, quint32 compressio
     return b;
 }
 
+quint32 u32At(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
 template <class T>
 QByteArray patched(QByteArray b, int at, T value)
 {
@@ -87,6 +92,18 @@ QImage load(const QByteArray& bytes, QString* error)
         *error = e.message();
         return QImage();
     }
+}
+
+// A plain file with a 40-byte info header given a longer one: the fields added by
+// later versions of the format, all zero, between the header and the pixels.
+QByteArray withInfoSize(QByteArray file, quint32 size)
+{
+    const int extra = int(size) - 40;
+    file.insert(54, QByteArray(extra, '\0'));
+    qToLittleEndian<quint32>(size, file.data() + 14);
+    qToLittleEndian<quint32>(u32At(file, 10) + quint32(extra), file.data() + 10);
+    qToLittleEndian<quint32>(quint32(file.size()), file.data() + 2);
+    return file;
 }
 
 QImage qtRead(const QByteArray& bytes)
@@ -137,6 +154,8 @@ private Q_SLOTS:
     void readsWhatQtWrites_data();
     void readsWhatQtWrites();
     void thirtyTwoBitsBothWays();
+    void everyHeaderSize_data();
+    void everyHeaderSize();
 };
 
 void TestBmp::headerCheck_data()
@@ -356,6 +375,22 @@ void TestBmp::thirtyTwoBitsBothWays()
         QCOMPARE(load(bytes, &error), img);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
+}
+
+void TestBmp::everyHeaderSize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {40, 52, 56, 64, 108, 124})
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(size))) << size;
+}
+
+void TestBmp::everyHeaderSize()
+{
+    QFETCH(int, size);
+    const QImage img = pattern(7, 5);
+    QString error;
+    QCOMPARE(load(withInfoSize(encoded(img, "bmp"), quint32(size)), &error), img);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestBmp)

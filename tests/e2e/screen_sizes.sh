@@ -44,6 +44,17 @@ at() {
     xdotool mousemove $((OX + x)) $((OY + y))
 }
 click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+# Waits until $2 windows (1 unless told) named $1 show, before keys are typed into
+# a dialog of the program: a slow run (a sanitizer build, a busy machine) opens it
+# late. Names match whatever their case, so a box titled "Harmobloc" is the second
+# window of that name beside the main one.
+dialog() {
+    for _ in $(seq 200); do
+        [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ] && break
+        sleep 0.1
+    done
+    sleep 0.2
+}
 stamp() { at "$1" "$2"; xdotool click --repeat 2 --delay 60 1; sleep 0.4; }
 drag() {   # from x y to x y, with the button held and several moves on the way
     at "$1" "$2"; xdotool mousedown 1; sleep 0.1
@@ -153,11 +164,11 @@ session() {
 
     local out="$work/grille-$size.bmp"
     click 1050 16                           # "4- Sauver une grille"
-    sleep 0.5; xdotool key Return           # "Oui"
-    sleep 1.0
+    dialog '^Harmobloc$' 2; xdotool key Return   # "Oui"
+    dialog '^Enregistrer sous$'
     xdotool type --delay 20 "$out"; sleep 0.2; xdotool key Return
     for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
-    sleep 0.5; xdotool key Return           # the confirmation box
+    dialog '^Harmobloc$' 2; xdotool key Return   # the confirmation box
     cleanup
     [ -s "$out" ] || { fail "nothing was saved"; return; }
 
