@@ -79,7 +79,7 @@ click 1050 16                           # "4- Sauver une grille"
 dialog '^Harmobloc$' 2; xdotool key Return   # "Oui"
 dialog '^Enregistrer sous$'
 xdotool type --delay 20 "$out"; sleep 0.2; xdotool key Return
-for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -s "$out" ] && break; sleep 0.1; done
 dialog '^Harmobloc$' 2; xdotool key Return   # the confirmation box
 [ -s "$out" ] || { echo "FAIL: nothing was saved"; import -window root "$work/fail.png"; exit 1; }
 

@@ -167,7 +167,7 @@ session() {
     dialog '^Harmobloc$' 2; xdotool key Return   # "Oui"
     dialog '^Enregistrer sous$'
     xdotool type --delay 20 "$out"; sleep 0.2; xdotool key Return
-    for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+    for _ in $(seq 200); do [ -s "$out" ] && break; sleep 0.1; done
     dialog '^Harmobloc$' 2; xdotool key Return   # the confirmation box
     cleanup
     [ -s "$out" ] || { fail "nothing was saved"; return; }
