@@ -16,11 +16,6 @@ void report(ErrorSink* errors, const QString& message)
 }
 } // namespace
 
-Error::Error(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
-{
-}
-
 QString errorBoxText(const QString& message)
 {
     if (message.isEmpty() || message.back() <= QChar(u'.'))

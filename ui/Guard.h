@@ -13,7 +13,8 @@ namespace ui {
 // The program's own exception, carrying a user-facing (French) message.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message);
+    // Defined here, so that code which only throws needs nothing else of the ui layer.
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     QString message() const { return message_; }
 
 private:
