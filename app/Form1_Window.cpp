@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "app/Layout.h"
+#include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "ui/InputState.h"
 #include "ui/Lookup.h"
@@ -20,8 +21,11 @@ namespace {
 
 QImage picture(const QString& name)
 {
-    const QString base = QStringLiteral(":/pictures/") + name;
-    QImage img(base + (name == QLatin1String("Vu") ? QStringLiteral(".bmp") : QStringLiteral(".png")));
+    // The blank sheet is drawn rather than decoded: that spares reading and
+    // converting a stored copy of its 2.8 MB.
+    if (name == QLatin1String("Vu"))
+        return sheet::blankSheet();
+    QImage img(QStringLiteral(":/pictures/") + name + QStringLiteral(".png"));
     return img.format() == QImage::Format_ARGB32 || img.hasAlphaChannel()
         ? img.convertToFormat(QImage::Format_ARGB32_Premultiplied)
         : img.convertToFormat(QImage::Format_RGB32);

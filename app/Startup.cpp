@@ -16,8 +16,11 @@ void setUpApplication(QApplication& application)
     QApplication::setApplicationName(ui::applicationTitle());
     // Lets the desktop match the windows with the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(HARMOBLOC_APP_ID));
+    // Window decorations and task switchers show the icon small; the desktop's
+    // menu reads the installed one. Decoding the large sizes here would only slow
+    // the start.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 

@@ -1,7 +1,8 @@
 // Starts the editor as main() does and quits once the complete window has been
 // painted for the first time. bench/startup.sh times whole runs of this program.
 #include "app/Form1.h"
-#include "ui/Guard.h"
+#include "app/Startup.h"
+#include "ui/ScrollHost.h"
 
 #include "bench/QuitAfterPaint.h"
 
@@ -9,11 +10,15 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+    app::setUpApplication(application);
     ui::DesktopServices desktop;
-    TForm1 form(desktop.services());
+    ui::Services services = desktop.services();
+    services.dataFolders = app::dataFolders(QCoreApplication::applicationDirPath());
+    auto* form = new TForm1(services);
     QuitAfterPaint probe;
-    form.installEventFilter(&probe);
-    form.show();
-    return app.exec();
+    form->installEventFilter(&probe);
+    ui::ScrollHost window(form);
+    window.showFitted(window.screen());
+    return application.exec();
 }

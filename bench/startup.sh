@@ -7,15 +7,21 @@ set -euo pipefail
 build=${1:-build}
 runs=${2:-20}
 cd "$build"
-export QT_QPA_PLATFORM=offscreen
+# One screen with room for the whole window, as on a desktop: the editor's window
+# then shows its whole client area, as large as the empty window.
+screens=$(mktemp --suffix=.json)
+timing=$(mktemp)
+trap 'rm -f "$screens" "$timing"' EXIT
+echo '{"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1200}]}' >"$screens"
+export QT_QPA_PLATFORM="offscreen:configfile=$screens"
 declare -A times mems
 once() {
     local prog=$1 start end
     start=$EPOCHREALTIME
-    /usr/bin/time -o /tmp/startup.time -f "%M" "./$prog" >/dev/null 2>&1
+    /usr/bin/time -o "$timing" -f "%M" "./$prog" >/dev/null 2>&1
     end=$EPOCHREALTIME
     times[$prog]+="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }') "
-    mems[$prog]+="$(tail -1 /tmp/startup.time) "
+    mems[$prog]+="$(tail -1 "$timing") "
 }
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 once bench_startup_empty; once bench_startup_app   # warm the caches, not counted

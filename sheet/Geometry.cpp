@@ -1,6 +1,7 @@
 #include "sheet/Geometry.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace sheet {
@@ -17,6 +18,23 @@ CellSearch findCell(int x, int y)
         rowTop += CellHeight;
     }
     return {std::nullopt, rowTop};
+}
+
+QImage blankSheet()
+{
+    QImage sheet(Width, Height, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    const QRgb black = qRgb(0, 0, 0);
+    const int gridBottom = HeaderRows + Lines * CellHeight;
+    for (int y = HeaderRows; y <= gridBottom; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(sheet.scanLine(y));
+        if ((y - HeaderRows) % CellHeight == 0)
+            std::fill(row, row + Width, black);
+        else
+            for (int x = 0; x < Width; x += CellWidth)
+                row[x] = black;
+    }
+    return sheet;
 }
 
 QRect stampDestination(const Cell& cell)

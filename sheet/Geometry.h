@@ -43,6 +43,11 @@ QImage andShrink(const QImage& src, const QSize& size);
 // Copies `src` into `dst` at `to`, shrunk to to.size() by andShrink.
 void andCopy(QImage& dst, const QRect& to, const QImage& src);
 
+// The blank chord sheet, Format_RGB32: white, with black grid lines one pixel wide
+// in rows 27 + 82j (full width) and columns 128k (from the first grid row to the
+// last), j and k from 0 to 8; the header band above row 27 bare.
+QImage blankSheet();
+
 // Rows kept when saving or printing n sheet lines.
 constexpr int heightForLines(int n) { return 28 + 82 * n; }
 

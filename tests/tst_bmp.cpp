@@ -352,7 +352,7 @@ void TestBmp::readsWhatQtWrites_data()
     QTest::newRow("24 bits, odd width") << encoded(pattern(1023, 5), "bmp");
     QImage indexed = pattern(37, 9).convertToFormat(QImage::Format_Indexed8);
     QTest::newRow("8 bits with a palette") << encoded(indexed, "bmp");
-    QFile sheet(QStringLiteral(":/pictures/Vu.bmp"));
+    QFile sheet(qEnvironmentVariable("HARMOBLOC_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/Grille.bmp"));
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     QTest::newRow("the blank sheet") << sheet.readAll();
 }

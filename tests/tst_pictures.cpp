@@ -1,6 +1,7 @@
 // The built-in pictures, loaded from the resources as the window loads them:
-// their sizes, the template frames and division lines, and the blank sheet's grid
-// and palette, which other code relies on.
+// their sizes, the template frames and division lines; and the blank sheet, as
+// the window draws it and as Grille.bmp beside the program stores it, with the
+// grid and palette that other code relies on.
 
 #include <QImage>
 #include <QList>
@@ -13,11 +14,18 @@
 #include <functional>
 #include <optional>
 
+#include "sheet/Geometry.h"
 #include "tests/support/PictureChecks.h"
 
 using namespace testing::pictures;
 
 namespace {
+
+// Grille.bmp as the build wrote it beside the program.
+QImage storedSheet()
+{
+    return QImage(qEnvironmentVariable("HARMOBLOC_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/Grille.bmp"));
+}
 
 // A straight division line of a template, from its left end to its right end.
 struct Segment {
@@ -92,7 +100,6 @@ void TestPictures::sizes_data()
     QTest::addColumn<QSize>("size");
     for (int n = 1; n <= 7; ++n)
         QTest::newRow(qPrintable(QString("Img%1").arg(n))) << QString("Img%1.png").arg(n) << QSize(129, 83);
-    QTest::newRow("Vu") << "Vu.bmp" << QSize(1025, 684);
     for (const char* bar : {"BarG", "BarD", "BarG2", "BarD2", "BarG3", "BarD3"})
         QTest::newRow(bar) << QString(bar) + ".png" << QSize(15, 83);
     QTest::newRow("Intro") << "Intro.png" << QSize(35, 12);
@@ -232,9 +239,11 @@ void TestPictures::templatesThatShareAPicture()
 
 void TestPictures::sheetGrid()
 {
-    const QImage sheet = load("Vu.bmp");
+    const QImage sheet = storedSheet();
     QCOMPARE(sheet.size(), QSize(1025, 684));
     QCOMPARE(sheet.format(), QImage::Format_Indexed8);
+    // The sheet the window opens with is the stored one.
+    QCOMPARE(sheet::blankSheet(), sheet.convertToFormat(QImage::Format_RGB32));
 
     auto gridRow = [](int y) { return y >= 27 && (y - 27) % 82 == 0; };
     auto gridColumn = [](int x) { return x % 128 == 0; };
@@ -283,7 +292,7 @@ void TestPictures::sheetPalette()
 {
     QFETCH(int, index);
     QFETCH(QRgb, colour);
-    const QImage sheet = load("Vu.bmp");
+    const QImage sheet = storedSheet();
     QCOMPARE(sheet.format(), QImage::Format_Indexed8);
     QCOMPARE(sheet.colorCount(), 256);
     QCOMPARE(describe(sheet.color(index)), describe(colour));

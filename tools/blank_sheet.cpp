@@ -1,4 +1,4 @@
-// The blank chord sheet and the 256-colour palette it is stored with.
+// The blank chord sheet as the file Grille.bmp stores it, with its 256-colour palette.
 #include "tools/pictures.h"
 
 namespace pictures {
@@ -20,23 +20,9 @@ QList<QRgb> palette256()
 
 QImage blankSheet()
 {
-    constexpr uint black = 0;
-    constexpr uint white = 255;
-    QImage image(kSheetWidth, kSheetHeight, QImage::Format_Indexed8);
-    image.setColorTable(palette256());
-    image.fill(white);
-    const int gridBottom = kSheetTop + kSheetLines * kCellHeight;
-    for (int j = 0; j <= kSheetLines; ++j) {
-        const int y = kSheetTop + j * kCellHeight;
-        for (int x = 0; x < kSheetWidth; ++x)
-            image.setPixel(x, y, black);
-    }
-    for (int k = 0; k <= kSheetColumns; ++k) {
-        const int x = k * kCellWidth;
-        for (int y = kSheetTop; y <= gridBottom; ++y)
-            image.setPixel(x, y, black);
-    }
-    return image;
+    // The window draws the same sheet at start-up: one drawing, stored here with
+    // the palette it is known by.
+    return sheet::blankSheet().convertToFormat(QImage::Format_Indexed8, palette256(), Qt::ThresholdDither);
 }
 
 }  // namespace pictures

@@ -1,5 +1,6 @@
 // Draws the program's pictures into <outdir>/pictures/ and writes
-// <outdir>/pictures.qrc listing them under the resource prefix /pictures.
+// <outdir>/pictures.qrc listing them under the resource prefix /pictures; and
+// the blank sheet that lies beside the program, <outdir>/Grille.bmp.
 // Runs during the build, so it needs neither a display nor a QGuiApplication.
 
 #include "tools/pictures.h"
@@ -65,6 +66,12 @@ int run(const QString& outDir)
                + "</file>\n";
     }
     qrc += "</qresource>\n</RCC>\n";
+
+    const QByteArray sheet = encode({QStringLiteral("Grille.bmp"), pictures::blankSheet()});
+    if (sheet.isEmpty() || !writeIfChanged(root.filePath("Grille.bmp"), sheet)) {
+        std::fprintf(stderr, "gen_assets: cannot write %s/Grille.bmp\n", qPrintable(outDir));
+        return 1;
+    }
 
     const QString qrcPath = root.filePath("pictures.qrc");
     if (!writeIfChanged(qrcPath, qrc)) {

@@ -8,7 +8,6 @@ QList<Asset> allAssets()
     QList<Asset> assets;
     for (int n = 1; n <= 7; ++n)
         assets.append({QStringLiteral("Img%1.png").arg(n), templatePicture(n)});
-    assets.append({QStringLiteral("Vu.bmp"), blankSheet()});
     for (const QString& name : signNames())
         assets.append({name + ".png", sign(name)});
     for (const QString& name : glyphNames())

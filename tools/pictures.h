@@ -20,13 +20,6 @@ namespace pictures {
 // cell with both of its grid lines.
 inline constexpr int kTemplateWidth = sheet::TemplateWidth;
 inline constexpr int kTemplateHeight = sheet::TemplateHeight;
-inline constexpr int kSheetWidth = sheet::Width;
-inline constexpr int kSheetHeight = sheet::Height;
-inline constexpr int kSheetTop = sheet::HeaderRows;     // first horizontal grid line
-inline constexpr int kCellWidth = sheet::CellWidth;     // pitch of the vertical grid lines
-inline constexpr int kCellHeight = sheet::CellHeight;   // pitch of the horizontal grid lines
-inline constexpr int kSheetColumns = sheet::Columns;
-inline constexpr int kSheetLines = sheet::Lines;
 
 // The standard 16-colour palette: black, dark red, dark green, olive, navy,
 // purple, teal, grey, silver, red, lime, yellow, blue, magenta, aqua, white.
@@ -39,7 +32,8 @@ QList<QRgb> palette256();
 // picture. Returns a null image for any other n.
 QImage templatePicture(int n);
 
-// The blank chord sheet, 1025 x 684, Format_Indexed8 with palette256().
+// The blank chord sheet of sheet::blankSheet(), Format_Indexed8 with
+// palette256(): the file Grille.bmp that lies beside the program.
 QImage blankSheet();
 
 // A sign by its control name (BarG, BarD, BarG2, BarD2, BarG3, BarD3, Intro,
@@ -60,7 +54,7 @@ QImage icon(int size);
 QList<int> iconSizes();
 
 // Every picture with the file name it is stored under in the resources
-// (":/pictures/<fileName>"): Img1.png..Img7.png, Vu.bmp, <sign>.png, <glyph>.png,
+// (":/pictures/<fileName>"): Img1.png..Img7.png, <sign>.png, <glyph>.png,
 // icon-<size>.png.
 struct Asset {
     QString fileName;

@@ -29,7 +29,11 @@ QFont makeFont(const FontSpec& font)
 {
     QFont f;
     const QString family = QString::fromLatin1(font.family);
-    f.setFamilies(QStringList{substituteFamily(family), QStringLiteral("DejaVu Sans")});
+    // One family: the faces chosen hold every character of the fixed texts, and for
+    // other text Qt looks for a fallback face only when a character is missing.
+    // Naming a fallback family here would make Qt sort every installed face at once
+    // for each font, which is a good part of the start-up.
+    f.setFamily(substituteFamily(family));
     f.setPixelSize(font.pixelHeight);
     // The rounded face is heavy by design; its stand-in needs bold to look alike.
     f.setBold(font.bold || family == QLatin1String("Arial Rounded MT Bold"));
