@@ -1,5 +1,6 @@
 // Controls that draw themselves: the grid's cell lookup and current cell, and the
 // transparency of a flat button's glyph.
+#include "tests/support/Scripted.h"
 #include "tests/support/TestWindow.h"
 #include "ui/Controls.h"
 #include "ui/Guard.h"
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void gridCellAt();
     void gridPressSetsCurrentCell();
     void speedButtonGlyphKeyColourIsTransparent();
+    void symbolPictureStaysInItsCell_data();
+    void symbolPictureStaysInItsCell();
 };
 
 void TestUiDrawing::gridCellAt_data()
@@ -132,6 +135,45 @@ void TestUiDrawing::speedButtonGlyphKeyColourIsTransparent()
     }
     // The source picture is left as it was.
     QCOMPARE(glyph.pixel(0, 15), key);
+}
+
+void TestUiDrawing::symbolPictureStaysInItsCell_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("template 7 chosen") << true;
+    QTest::newRow("disabled, engraved") << false;
+}
+
+// The marker of template 7, a symbol face's letter drawn as the ordinary face's
+// filled square: every pixel it draws lies inside its 29 x 41 cell, and it is still
+// a filled square.
+void TestUiDrawing::symbolPictureStaysInItsCell()
+{
+    QFETCH(bool, enabled);
+    testing::Fixture f;
+    TForm1& w = *f.form;
+    ui::setControlEnabled(w.Ed7, enabled);
+    const QRect cell(w.Ed7->pos(), QSize(29, 41));
+    QCOMPARE(w.Ed7->geometry(), cell);
+    const QRect around = cell.adjusted(-12, -12, 12, 12);
+    const QImage shown = w.grabClient(around);
+    w.Ed7->hide();
+    const QImage beneath = w.grabClient(around);
+    w.Ed7->show();
+
+    QRect drawn;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != beneath.pixel(x, y))
+                drawn |= QRect(around.topLeft() + QPoint(x, y), QSize(1, 1));
+    QVERIFY2(cell.contains(drawn), qPrintable(QString("drawn over %1,%2 to %3,%4").arg(drawn.left()).arg(drawn.top())
+                                                  .arg(drawn.right()).arg(drawn.bottom())));
+    // Square, and most of the cell's width.
+    QVERIFY2(drawn.width() >= 22 && std::abs(drawn.width() - drawn.height()) <= 2,
+             qPrintable(QString("%1 x %2").arg(drawn.width()).arg(drawn.height())));
+    const QColor ink = enabled ? QColor(Qt::black) : QColor(160, 160, 160);
+    const QPoint middle = drawn.center() - around.topLeft();
+    QCOMPARE(QColor(shown.pixel(middle)), ink);
 }
 
 QTEST_MAIN(TestUiDrawing)

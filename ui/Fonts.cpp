@@ -40,9 +40,14 @@ QFont makeFont(const FontSpec& font)
     return f;
 }
 
+bool isSymbolFace(const QString& family)
+{
+    return family == QLatin1String("Wingdings");
+}
+
 QString symbolText(const QString& family, const QString& text)
 {
-    if (family != QLatin1String("Wingdings"))
+    if (!isSymbolFace(family))
         return text;
     QString out = text;
     for (QChar& c : out)

@@ -14,8 +14,9 @@ struct FontSpec {
 // The face that stands in for `family`; unknown names pass through unchanged.
 QString substituteFamily(const QString& family);
 QFont makeFont(const FontSpec& font);
-// Symbol faces draw letters as pictures; this gives the character that shows the
-// same picture in an ordinary face.
+// Whether `family` is a symbol face, one that draws letters as pictures.
+bool isSymbolFace(const QString& family);
+// The characters that show a symbol face's pictures in an ordinary face.
 QString symbolText(const QString& family, const QString& text);
 
 } // namespace ui

@@ -46,6 +46,8 @@ void Label::setWordWrap(bool on)
 
 void Label::setAutoSize(bool on)
 {
+    if (on && !autoSize_)
+        cell_ = size();
     autoSize_ = on;
     adjust();
 }
@@ -61,6 +63,12 @@ void Label::adjust()
 {
     if (!autoSize_)
         return;
+    if (isSymbolFace(family_)) {
+        // The stand-in face's metrics are not the symbol face's: its picture would
+        // make the label wider than the layout's cell and cover what lies beside.
+        resize(cell_);
+        return;
+    }
     const QFontMetrics fm(font());
     const QString shown = symbolText(family_, caption_);
     if (wordWrap_) {
@@ -72,10 +80,28 @@ void Label::adjust()
     }
 }
 
+QFont Label::drawingFont() const
+{
+    if (!isSymbolFace(family_))
+        return font();
+    const QString shown = symbolText(family_, caption_);
+    QFont f = font();
+    for (int px = font().pixelSize(); px > 1; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        const int left = centered_ ? (width() - fm.horizontalAdvance(shown)) / 2 : 0;
+        const QRect ink = fm.tightBoundingRect(shown).translated(left, fm.ascent());
+        // One pixel to spare right and below for the engraved copy of a disabled label.
+        if (ink.left() >= 0 && ink.top() >= 0 && ink.right() + 1 < width() && ink.bottom() + 1 < height())
+            break;
+    }
+    return f;
+}
+
 void Label::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setFont(font());
+    p.setFont(drawingFont());
     int flags = Qt::AlignTop | Qt::TextExpandTabs | (centered_ ? Qt::AlignHCenter : Qt::AlignLeft);
     if (wordWrap_)
         flags |= Qt::TextWordWrap;

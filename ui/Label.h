@@ -3,11 +3,15 @@
 #include "ui/Fonts.h"
 
 #include <QColor>
+#include <QFont>
+#include <QSize>
 #include <QString>
 
 namespace ui {
 
-// Static text drawn over whatever lies beneath it.
+// Static text drawn over whatever lies beneath it. A label in a symbol face keeps
+// the cell it has when it starts sizing itself, the size of the symbol's picture,
+// and draws the ordinary face's stand-in picture as large as fits inside it.
 class Label : public Control<PlainWidget> {
 public:
     explicit Label(QWidget* parent);
@@ -25,12 +29,16 @@ protected:
 
 private:
     void adjust();
+    // The font the caption is drawn in: the label's own, or a smaller one that keeps
+    // a symbol's stand-in picture inside the label.
+    QFont drawingFont() const;
     QString caption_;
     QString family_;
     QColor color_ = Qt::black;
     bool centered_ = false;
     bool wordWrap_ = false;
     bool autoSize_ = false;
+    QSize cell_;
 };
 
 } // namespace ui
