@@ -3,13 +3,15 @@
 // a method. The handler bodies live with their subsystem (composer/, sheet/,
 // files/, app/Form1_Palette.cpp); this class only owns and wires.
 #include "app/Roster.h"
+#include "sheet/Geometry.h"
+#include "sheet/History.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
 #include <QImage>
 #include <QString>
 #include <memory>
-#include <vector>
+#include <optional>
 #include <vector>
 
 class TJControl;
@@ -34,6 +36,8 @@ public:
     int SheetY = 0;
     int RowTop = 0;
     int SheetHeight = 0;
+    QImage CopiedCell;      // the measure last copied from the sheet, 128 x 82; null before
+    QString LastFolder;     // the folder of the last file chosen in this run
 
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
@@ -41,6 +45,15 @@ public:
     // left edge `left`; nothing while the fields are hidden, as the band then holds a
     // loaded header that a copy would only squeeze.
     void copyHeaderStrip(int left);
+
+    // The sheet's undo history and whether it holds work that was not saved.
+    sheet::History& history() { return *history_; }
+    // The sheet cell of the last press on the sheet: the one that clear, copy and
+    // paste work on.
+    std::optional<sheet::Cell> currentCell() const;
+    // Before work that was not saved would be lost: asks whether to save it, and
+    // saves when told to. False when the user cancelled, or the save did not happen.
+    bool settleUnsavedWork();
 
     // --- start-up (app/) -------------------------------------------------------
     void FormCreate(QObject* Sender);
@@ -92,9 +105,22 @@ public:
     void SpeedButton1Click(QObject* Sender);
     void ImpriClick(QObject* Sender);
     void Aid2Click(QObject* Sender);
+    // files/Form1_Files.cpp: the whole save, question and dialog included; true
+    // once the file is written.
+    bool saveSheet();
+
+    // --- undo, redo, the current cell's commands (sheet/Form1_Edit.cpp) ------------------
+    void AnnulClick(QObject* Sender);
+    void RetabClick(QObject* Sender);
+    void VuContextPopup(QObject* Sender, int X, int Y);
+    void ClearCell(QObject* Sender);
+    void CopyCell(QObject* Sender);
+    void PasteCell(QObject* Sender);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // app/Form1_Window.cpp: unsaved work is settled before the window closes.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildControls();
@@ -110,8 +136,33 @@ private:
     void bindFileHandlers();
     void bindPrintHandlers();
     void bindHelpHandlers();
+    void bindEditHandlers();
+    // sheet/Form1_Edit.cpp: the buttons and tooltips of undo and redo as the history stands.
+    void showHistory();
+    // Runs a shortcut's target, as its button or menu entry would.
+    void runShortcut(const char* target);
+    // files/Form1_Files.cpp: a file dialog opening where files go, remembering the folder.
+    QString chooseFile(const QString& suffix, bool forSaving);
+    // sheet/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
+    // folder or else the program's own folders.
+    QImage readBlankSheet();
     // sheet/Form1_NewSheet.cpp: the steps of a new sheet after its picture is read: `picture`
     // becomes the sheet, the header fields show their default texts in front, the
     // signs go home.
     void startSheet(const QImage& picture);
+    // The sheet as the history changes it: Vu's picture and the header fields.
+    class SheetCanvas : public sheet::Canvas {
+    public:
+        explicit SheetCanvas(TForm1& form) : form_(form) {}
+        QImage& picture() override;
+        void setPicture(const QImage& picture) override;
+        void repaint(const QRect& area) override;
+        bool fieldsShown() const override;
+        void showFields(bool shown) override;
+
+    private:
+        TForm1& form_;
+    };
+    std::unique_ptr<SheetCanvas> canvas_;
+    std::unique_ptr<sheet::History> history_;
 };

@@ -29,4 +29,5 @@ void TForm1::bindHandlers()
     bindFileHandlers();
     bindPrintHandlers();
     bindHelpHandlers();
+    bindEditHandlers();
 }

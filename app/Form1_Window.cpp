@@ -2,9 +2,11 @@
 #include "app/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "ui/Guard.h"
 #include "ui/InputState.h"
 #include "ui/Lookup.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QPainter>
 #include <QResizeEvent>
@@ -177,6 +179,18 @@ void TForm1::resizeEvent(QResizeEvent* e)
     // The menu bar alone follows the window's width.
     if (PanelMenu)
         PanelMenu->resize(std::max(0, width() - 2 * layout::menuMargin), PanelMenu->height());
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    // Work that was not saved is not lost without a word. An error while saving
+    // keeps the window open, as cancelling does.
+    bool close = false;
+    ui::guarded(this, [&] { close = settleUnsavedWork(); });
+    if (close)
+        e->accept();
+    else
+        e->ignore();
 }
 
 QImage TForm1::grabClient(const QRect& r)

@@ -52,6 +52,7 @@ const FontSpec narrow13b{"Arial Narrow", 13, true};
 const FontSpec slotBig{"Arial Narrow", 19, true};
 const FontSpec slotSmall{"Arial Narrow", 15, true};
 const QRgb darkGreen = rgb(0, 100, 0);
+const QRgb undoColor = rgb(255, 204, 0);
 
 std::vector<ControlSpec> build()
 {
@@ -166,6 +167,9 @@ std::vector<ControlSpec> build()
     button("BMTA", 330, -1, 211, 28, "Changer Mesure,Titre, Auteur", clBtnFace);
     c.push_back({"Choi", Kind::Combo, "PanelMenu", 814, 3, 149, 22, sheet::choiceText(8), tahoma12b, clRed,
                  clWhite, {}, 0});
+    // Undo and redo, in the free stretch between "3- Imprimer" and "Aide".
+    button("Annul", 1258, 0, 92, 28, "Annuler", undoColor);
+    button("Retab", 1354, 0, 94, 28, "Rétablir", undoColor);
     c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, {}, 0});
     const FontSpec labelFont = narrow13b;
     edit("Sup", 1197, 412, 34, 15, "texte", labelFont, clWindowText, clWhite, {}, 6);
@@ -181,6 +185,46 @@ const std::vector<ControlSpec>& controls()
 {
     static const std::vector<ControlSpec> c = build();
     return c;
+}
+
+const std::vector<ShortcutSpec>& shortcuts()
+{
+    using K = QKeySequence;
+    static const std::vector<ShortcutSpec> s = {
+        {"Nouv", {K(Qt::CTRL | Qt::Key_N)}, u8("Commencer une nouvelle grille")},
+        {"SpeedButton1", {K(Qt::CTRL | Qt::Key_O)}, u8("Charger une grille enregistrée")},
+        {"Sav", {K(Qt::CTRL | Qt::Key_S)}, u8("Enregistrer la grille")},
+        {"Impri", {K(Qt::CTRL | Qt::Key_P)}, u8("Imprimer la grille")},
+        {"Aid2", {K(Qt::Key_F1)}, u8("Ouvrir l'aide")},
+        {"Annul", {K(Qt::CTRL | Qt::Key_Z)}, u8("Annuler")},
+        {"Retab", {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, u8("Rétablir")},
+        {"Effacer", {K(Qt::Key_Delete)}, u8("Effacer la mesure")},
+        {"Copier", {K(Qt::CTRL | Qt::Key_C)}, u8("Copier la mesure")},
+        {"Coller", {K(Qt::CTRL | Qt::Key_V)}, u8("Coller la mesure")},
+    };
+    return s;
+}
+
+const ShortcutSpec& shortcut(const char* target)
+{
+    for (const ShortcutSpec& s : shortcuts())
+        if (qstrcmp(s.target, target) == 0)
+            return s;
+    Q_UNREACHABLE();
+}
+
+QString keysText(const ShortcutSpec& s)
+{
+    QStringList keys;
+    for (const QKeySequence& k : s.keys)
+        keys << k.toString(QKeySequence::NativeText);
+    return keys.join(QStringLiteral(", "));
+}
+
+QString tooltip(const ShortcutSpec& s, const QString& detail)
+{
+    return s.what + (detail.isEmpty() ? QString() : QStringLiteral(" : ") + detail) + QStringLiteral(" (")
+        + keysText(s) + u')';
 }
 
 QStringList tabOrder()

@@ -4,6 +4,8 @@
 #include "ui/Fonts.h"
 
 #include <QFlags>
+#include <QKeySequence>
+#include <QList>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,22 @@ inline constexpr QRgb windowColor = rgb(0, 89, 89);
 
 const std::vector<ControlSpec>& controls();
 QStringList quickInstructions();
+// Keyboard shortcuts. Each runs what its target runs: a menu button by name, or
+// one of the current cell's commands "Effacer", "Copier", "Coller", which the
+// sheet's context menu offers in this order with `what` as their text.
+struct ShortcutSpec {
+    const char* target;
+    QList<QKeySequence> keys;
+    QString what;
+};
+const std::vector<ShortcutSpec>& shortcuts();
+const ShortcutSpec& shortcut(const char* target);
+// The keys as the desktop writes them, "Ctrl+Y, Ctrl+Shift+Z".
+QString keysText(const ShortcutSpec& s);
+// A button's tooltip: what it does, the detail after a colon when there is one,
+// then its keys in brackets.
+QString tooltip(const ShortcutSpec& s, const QString& detail = {});
+
 // Focus order of the Tab key.
 QStringList tabOrder();
 

@@ -2,9 +2,13 @@
 #include "app/Form1.h"
 #include "files/Export.h"
 #include "files/Files.h"
+#include "files/Folders.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "ui/Guard.h"
+
+#include <QFileInfo>
 
 
 void TForm1::bindFileHandlers()
@@ -15,29 +19,41 @@ void TForm1::bindFileHandlers()
 
 void TForm1::SavClick(QObject*)
 {
+    saveSheet();
+}
+
+bool TForm1::saveSheet()
+{
     files::focusPalette(*this);
     if (services().dialogs->askYesNo(files::saveQuestion()) != ui::Answer::Yes)
-        return;
+        return false;
     // The header enters the sheet now and stays, even if the dialog is cancelled.
     copyHeaderStrip(sheet::SaveStripLeft);
-    const QString fileName = services().dialogs->saveFileName(QStringLiteral("bmp"));
+    const QString fileName = chooseFile(QStringLiteral("bmp"), true);
     if (fileName.isEmpty())
-        return;
+        return false;
+    if (files::isBlankSheet(fileName, services().dataFolders))
+        throw ui::Error(files::blankSheetRefusal(fileName));
     {
         const files::ExportScope picture(ExportImage, files::exportPicture(Vu->image(), SheetHeight));
         files::writeBmp(picture.picture(), fileName);
     }
+    history().markSaved();
     services().dialogs->inform(files::savedMessage(fileName));
+    return true;
 }
 
 void TForm1::SpeedButton1Click(QObject* Sender)
 {
+    if (!settleUnsavedWork())
+        return;
     // Nothing changes before a picture has been read: cancelling or a file that
     // cannot be read keeps the work on the sheet.
-    const QString fileName = services().dialogs->openFileName(QStringLiteral("bmp"));
+    const QString fileName = chooseFile(QStringLiteral("bmp"), false);
     if (fileName.isEmpty())
         return;
     const QImage picture = files::readPicture(fileName);
+    const sheet::SheetState before = history().state();
     RAZ(Sender);
     // The blank sheet would be replaced at once, so it is not read here: loading
     // works without Grille.bmp.
@@ -45,5 +61,18 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     // The picture carries its own header.
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->hide();
+    history().recordSheet(before, sheet::loadStep(QFileInfo(fileName).fileName()));
+    history().markSaved();
+}
+
+QString TForm1::chooseFile(const QString& suffix, bool forSaving)
+{
+    const QString folder = files::dialogFolder(LastFolder, files::usualFolders(),
+                                                 files::programFolders(services().dataFolders));
+    const QString fileName = forSaving ? services().dialogs->saveFileName(suffix, folder)
+                                       : services().dialogs->openFileName(suffix, folder);
+    if (!fileName.isEmpty())
+        LastFolder = QFileInfo(fileName).absolutePath();
+    return fileName;
 }
 

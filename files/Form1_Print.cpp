@@ -22,7 +22,7 @@ void TForm1::ImpriClick(QObject*)
     if (printer->findPrinter().isEmpty()) {
         if (services().dialogs->askYesNo(files::pdfInsteadQuestion()) != ui::Answer::Yes)
             return;
-        pdfName = services().dialogs->saveFileName(QStringLiteral("pdf"));
+        pdfName = chooseFile(QStringLiteral("pdf"), true);
         if (pdfName.isEmpty())
             return;
         pdf = printer->pdfFile(pdfName);

@@ -49,6 +49,7 @@ void TForm1::copyHeaderStrip(int left)
     if (Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden())
         return;
     const QImage strip = grabClient(QRect(Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight)));
-    sheet::andCopy(Vu->image(), sheet::stripDestination(left), strip);
-    Vu->update();
+    const QRect destination = sheet::stripDestination(left);
+    history().put(destination, sheet::andShrink(strip, destination.size()),
+                  left == sheet::SaveStripLeft ? sheet::headerBySaveStep() : sheet::headerByPrintStep());
 }

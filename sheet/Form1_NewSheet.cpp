@@ -17,7 +17,18 @@ void TForm1::bindNewSheetHandlers()
 
 void TForm1::NouvClick(QObject* Sender)
 {
+    if (!settleUnsavedWork())
+        return;
     RAZ(Sender);
+    const QImage blank = readBlankSheet();
+    const sheet::SheetState before = history().state();
+    startSheet(blank);
+    history().recordSheet(before, sheet::newSheetStep());
+    history().markSaved();
+}
+
+QImage TForm1::readBlankSheet()
+{
     // The working folder of the moment comes first, not StartDir, then the
     // program's own folders. When it cannot be read, the error leaves the old
     // sheet, fields and signs as they are.
@@ -33,7 +44,7 @@ void TForm1::NouvClick(QObject* Sender)
         // Found nowhere: why the working folder's copy failed, and where else it was looked for.
         throw ui::Error(error.message() + files::otherPlacesLookedAt(blank));
     }
-    startSheet(sheet::withRows(picture, sheet::Height));
+    return sheet::withRows(picture, sheet::Height);
 }
 
 void TForm1::startSheet(const QImage& picture)

@@ -31,8 +31,9 @@ void TForm1::VuDblClick(QObject*)
     if (n == 0 || !found.cell)
         return;
     const QRect source(pictures[n]->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight));
-    sheet::andCopy(Vu->image(), sheet::stampDestination(*found.cell), grabClient(source));
-    Vu->update();
+    const QRect destination = sheet::stampDestination(*found.cell);
+    history().put(destination, sheet::andShrink(grabClient(source), destination.size()),
+                  sheet::stampStep(*found.cell));
 }
 
 void TForm1::bindStampHandlers()

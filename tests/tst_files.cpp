@@ -431,6 +431,7 @@ void TestFiles::loadedPictures()
     Fixture f;
     TForm1& w = *f.form;
     work(f);
+    f.dialogs.answers = {Answer::No};   // the work on the sheet is not to be saved
     f.dialogs.fileNames = {name};
     f.click(centreOf(w.SpeedButton1, &w));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
@@ -458,6 +459,7 @@ void TestFiles::loadCancelledChangesNothing()
     Fixture f;
     work(f);
     const State before = State::of(*f.form);
+    f.dialogs.answers = {Answer::No};
     f.dialogs.fileNames = {QString()};
     f.click(centreOf(f.form->SpeedButton1, f.form.get()));
     QCOMPARE(f.dialogs.openDialogs, 1);
@@ -502,6 +504,7 @@ void TestFiles::loadFailuresChangeNothing()
     Fixture f;
     work(f);
     const State before = State::of(*f.form);
+    f.dialogs.answers = {Answer::No};
     f.dialogs.fileNames = {name};
     const int limit = QImageReader::allocationLimit();
     if (limitMB)

@@ -288,6 +288,7 @@ void TestHostile::hostileLoads()
     Fixture f;
     work(f);
     const Snapshot before(*f.form);
+    f.dialogs.answers.push_back(ui::Answer::No);   // the work on the sheet is not to be saved
     f.dialogs.fileNames.push_back(path);
     press(f, f.form->SpeedButton1);
     if (loadedSize.isEmpty()) {
@@ -311,6 +312,7 @@ void TestHostile::directoryAndUnreadableFile()
     work(f);
     const Snapshot before(*f.form);
 
+    f.dialogs.answers.push_back(ui::Answer::No);
     f.dialogs.fileNames.push_back(dir.path());
     press(f, f.form->SpeedButton1);
     QCOMPARE(f.dialogs.errors.size(), 1);
@@ -322,6 +324,7 @@ void TestHostile::directoryAndUnreadableFile()
     const QString locked = dir.filePath(QStringLiteral("fermee.bmp"));
     QVERIFY(writeFile(locked, encoded(gridPicture(1025, 684), "bmp")));
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    f.dialogs.answers.push_back(ui::Answer::No);
     f.dialogs.fileNames.push_back(locked);
     press(f, f.form->SpeedButton1);
     QCOMPARE(f.dialogs.errors.size(), 2);
@@ -401,6 +404,7 @@ void TestHostile::brokenBlankSheet()
         work(f);
         const QImage sheet = f.form->Vu->image().copy();
         f.click(QPoint(160, 285));   // template 2, to see the composer reset
+        f.dialogs.answers.push_back(ui::Answer::No);
         press(f, f.form->Nouv);
         QVERIFY(!f.form->Ed2G->isEnabled());
         QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));

@@ -4,7 +4,9 @@
 // letting the mouse through to what lies beneath, and every handler run inside the
 // error guard.
 #include "ui/Events.h"
+#include "ui/Guard.h"
 
+#include <QContextMenuEvent>
 #include <QWidget>
 
 namespace ui {
@@ -54,6 +56,18 @@ protected:
     {
         Base::mouseMoveEvent(e);
         dispatch_.move(this, handlers(), e);
+    }
+    // Qt asks for a context menu right after the press of the right button (or
+    // on the menu key); the press has already reached onMouseDown.
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        if (!handlers().onContextPopup) {
+            Base::contextMenuEvent(e);
+            return;
+        }
+        e->accept();
+        const QPoint p = e->pos();
+        guarded(this, [&] { handlers().onContextPopup(this, p.x(), p.y()); });
     }
 
 private:

@@ -10,6 +10,12 @@
 
 namespace ui {
 
+bool pointerBusy()
+{
+    const DragController& d = DragController::instance();
+    return d.pending() || d.active() || QWidget::mouseGrabber();
+}
+
 DragController& DragController::instance()
 {
     static DragController* d = new DragController;

@@ -12,6 +12,10 @@
 
 namespace ui {
 
+// Whether the mouse is busy with a drag, pending or under way, or with a control
+// being moved or resized (the window then holds the mouse).
+bool pointerBusy();
+
 class DragController : public QObject {
 public:
     static DragController& instance();

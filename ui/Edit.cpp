@@ -1,6 +1,8 @@
 #include "ui/Edit.h"
 #include "ui/Guard.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QValidator>
@@ -90,6 +92,18 @@ void moveFocus(QWidget* to)
         return;
     if (auto* edit = dynamic_cast<Edit*>(from.data()))
         edit->left();
+}
+
+QLineEdit* focusedTextField(const QWidget* window)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w || w->window() != window)
+        return nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable())
+        return combo->lineEdit();
+    return nullptr;
 }
 
 } // namespace ui

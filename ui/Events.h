@@ -30,6 +30,8 @@ using MouseEvent = std::function<void(QWidget* sender, MouseButton, ShiftState, 
 using MouseMoveEvent = std::function<void(QWidget* sender, ShiftState, int x, int y)>;
 using DragOverEvent = std::function<void(QWidget* sender, QObject* source, int x, int y, DragState, bool& accept)>;
 using DragDropEvent = std::function<void(QWidget* sender, QObject* source, int x, int y)>;
+// A context menu asked for at (x, y) of the control, with the right button or the menu key.
+using ContextPopupEvent = std::function<void(QWidget* sender, int x, int y)>;
 
 // The handler slots of one control; an empty slot means "no handler".
 struct Handlers {
@@ -42,6 +44,7 @@ struct Handlers {
     DragDropEvent onDragDrop;
     NotifyEvent onExit;
     NotifyEvent onChange;
+    ContextPopupEvent onContextPopup;
 };
 
 // Implemented by every control of this layer, so that the drag controller and the

@@ -101,18 +101,18 @@ public:
     {
         runBox(owner(), QMessageBox::NoIcon, text, QMessageBox::Ok);
     }
-    QString saveFileName(const QString& defaultSuffix) override
+    QString saveFileName(const QString& defaultSuffix, const QString& folder) override
     {
-        QFileDialog dlg(owner(), QString(), QString(), pictureFilter(false));
+        QFileDialog dlg(owner(), QString(), folder, pictureFilter(false));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(defaultSuffix);
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
                                                                                  : QString();
     }
-    QString openFileName(const QString& defaultSuffix) override
+    QString openFileName(const QString& defaultSuffix, const QString& folder) override
     {
-        QFileDialog dlg(owner(), QString(), QString(), pictureFilter(true));
+        QFileDialog dlg(owner(), QString(), folder, pictureFilter(true));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setDefaultSuffix(defaultSuffix);

@@ -28,9 +28,10 @@ public:
     virtual Answer askYesNoCancel(const QString& text) = 0;
     // A plain message box with an OK button.
     virtual void inform(const QString& text) = 0;
-    // File dialogs for pictures; an empty result means the user cancelled.
-    virtual QString saveFileName(const QString& defaultSuffix) = 0;
-    virtual QString openFileName(const QString& defaultSuffix) = 0;
+    // File dialogs for pictures, opening in `folder`; an empty result means the
+    // user cancelled.
+    virtual QString saveFileName(const QString& defaultSuffix, const QString& folder) = 0;
+    virtual QString openFileName(const QString& defaultSuffix, const QString& folder) = 0;
 };
 
 enum class Orientation { Portrait, Landscape };

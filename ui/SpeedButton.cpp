@@ -72,7 +72,21 @@ void SpeedButton::paintEvent(QPaintEvent*)
     const int total = glyph_.width() + spacing + textW;
     int x = (width() - total) / 2;
     if (!glyph_.isNull()) {
-        p.drawImage(QPoint(x, (height() - glyph_.height()) / 2), glyph_);
+        const QPoint at(x, (height() - glyph_.height()) / 2);
+        if (isEnabled()) {
+            p.drawImage(at, glyph_);
+        } else {
+            // Disabled: the glyph in faint grey, as the caption is.
+            QImage grey = glyph_.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < grey.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+                for (int i = 0; i < grey.width(); ++i) {
+                    const int g = 96 + qGray(line[i]) / 3;
+                    line[i] = qRgba(g, g, g, qAlpha(line[i]));
+                }
+            }
+            p.drawImage(at, grey);
+        }
         x += glyph_.width() + spacing;
     }
     p.setFont(font());

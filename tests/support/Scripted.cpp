@@ -161,6 +161,17 @@ void Fixture::move(const QPoint& at)
     send(window(), at, Qt::NoButton, QEvent::MouseMove, 10);
 }
 
+void Fixture::clickOn(QWidget* w, const QPoint& at, Qt::MouseButton b)
+{
+    QWindow* win = w->window()->windowHandle();
+    const QPoint p = w->mapTo(w->window(), at);
+    send(win, p, Qt::NoButton, QEvent::MouseMove, 10);
+    held |= b;
+    send(win, p, b, QEvent::MouseButtonPress, apart());
+    held &= ~b;
+    send(win, p, b, QEvent::MouseButtonRelease, 10);
+}
+
 void Fixture::click(const QPoint& at, Qt::MouseButton b)
 {
     press(at, b);

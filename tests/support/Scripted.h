@@ -25,18 +25,25 @@ public:
     QStringList questions, messages, errors;
     int saveDialogs = 0, openDialogs = 0;
     QStringList saveSuffixes;           // default extension of each save dialog
+    QStringList folders;                // the folder each file dialog opened in
 
     ui::Answer askYesNo(const QString& text) override { return next(text); }
     ui::Answer askYesNoCancel(const QString& text) override { return next(text); }
     void inform(const QString& text) override { messages << text; }
     void showError(const QString& text) override { errors << text; }
-    QString saveFileName(const QString& suffix) override
+    QString saveFileName(const QString& suffix, const QString& folder) override
     {
         ++saveDialogs;
         saveSuffixes << suffix;
+        folders << folder;
         return nextFile();
     }
-    QString openFileName(const QString&) override { ++openDialogs; return nextFile(); }
+    QString openFileName(const QString&, const QString& folder) override
+    {
+        ++openDialogs;
+        folders << folder;
+        return nextFile();
+    }
 
 private:
     ui::Answer next(const QString& text);
@@ -115,6 +122,9 @@ struct Fixture {
     void secondPress(const QPoint& at);   // the second half of a double click
     void release(const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
     void move(const QPoint& at);
+    // A move to `at` of `w`, then a click there, sent to w's own window (a popup
+    // menu, say), on the same clock.
+    void clickOn(QWidget* w, const QPoint& at, Qt::MouseButton b = Qt::LeftButton);
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {});
 
     // Input that a modal loop started by the next press must find waiting: each

@@ -1,0 +1,194 @@
+// Undo and redo of the sheet; clearing, copying and pasting the current cell; the
+// window's keyboard shortcuts; the question before unsaved work would be lost.
+#include "app/Form1.h"
+#include "app/Layout.h"
+#include "sheet/Header.h"
+#include "ui/Drag.h"
+#include "ui/Guard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QShortcut>
+
+// ------------------------------------------------------------------ the sheet as the history sees it
+
+QImage& TForm1::SheetCanvas::picture()
+{
+    return form_.Vu->image();
+}
+
+void TForm1::SheetCanvas::setPicture(const QImage& picture)
+{
+    form_.Vu->setImage(picture);
+}
+
+void TForm1::SheetCanvas::repaint(const QRect& area)
+{
+    form_.Vu->update(area);
+}
+
+bool TForm1::SheetCanvas::fieldsShown() const
+{
+    return !(form_.Edit2->isHidden() && form_.Edit3->isHidden() && form_.Edit4->isHidden());
+}
+
+void TForm1::SheetCanvas::showFields(bool shown)
+{
+    for (ui::Edit* field : {form_.Edit2, form_.Edit3, form_.Edit4})
+        field->setVisible(shown);
+}
+
+// ------------------------------------------------------------------ wiring
+
+namespace {
+using CellCommand = void (TForm1::*)(QObject*);
+
+// The current cell's commands by the name the shortcut table gives them.
+CellCommand cellCommand(const QByteArray& target)
+{
+    if (target == "Effacer")
+        return &TForm1::ClearCell;
+    if (target == "Copier")
+        return &TForm1::CopyCell;
+    if (target == "Coller")
+        return &TForm1::PasteCell;
+    return nullptr;
+}
+} // namespace
+
+void TForm1::bindEditHandlers()
+{
+    canvas_ = std::make_unique<SheetCanvas>(*this);
+    history_ = std::make_unique<sheet::History>(*canvas_);
+    history_->onChange = [this] { showHistory(); };
+    Annul->handlers().onClick = ui::handler(this, &TForm1::AnnulClick);
+    Retab->handlers().onClick = ui::handler(this, &TForm1::RetabClick);
+    Vu->handlers().onContextPopup = ui::handler(this, &TForm1::VuContextPopup);
+
+    for (const layout::ShortcutSpec& s : layout::shortcuts()) {
+        for (const QKeySequence& keys : s.keys) {
+            auto* shortcut = new QShortcut(keys, this);
+            const char* target = s.target;
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, target] { ui::guarded(this, [&] { runShortcut(target); }); });
+        }
+        if (auto* button = findChild<ui::SpeedButton*>(QString::fromLatin1(s.target)))
+            button->setToolTip(layout::tooltip(s));
+    }
+    showHistory();
+}
+
+void TForm1::runShortcut(const char* target)
+{
+    // A step taken in the middle of a drag or of a sign's move would land under
+    // it; the keys wait for the mouse to be done.
+    if (ui::pointerBusy())
+        return;
+    const QByteArray name(target);
+    if (QLineEdit* field = ui::focusedTextField(this)) {
+        // In a text box these keys edit its text. Qt's text boxes take most of
+        // them before any shortcut sees them, but which ones depends on the
+        // desktop (Ctrl+Y is not "redo" everywhere): the rest are passed on here.
+        if (name == "Annul")
+            return field->undo();
+        if (name == "Retab")
+            return field->redo();
+        if (name == "Effacer")
+            return field->del();
+        if (name == "Copier")
+            return field->copy();
+        if (name == "Coller")
+            return field->paste();
+    }
+    if (const CellCommand command = cellCommand(name))
+        return (this->*command)(this);
+    // Exactly what a click on the button runs.
+    auto* button = findChild<ui::SpeedButton*>(QString::fromLatin1(target));
+    if (button && button->isEnabled() && button->handlers().onClick)
+        button->handlers().onClick(button);
+}
+
+void TForm1::showHistory()
+{
+    ui::setControlEnabled(Annul, history_->canUndo());
+    ui::setControlEnabled(Retab, history_->canRedo());
+    Annul->setToolTip(layout::tooltip(layout::shortcut("Annul"), history_->undoText()));
+    Retab->setToolTip(layout::tooltip(layout::shortcut("Retab"), history_->redoText()));
+}
+
+// ------------------------------------------------------------------ handlers
+
+void TForm1::AnnulClick(QObject*)
+{
+    history_->undo();
+}
+
+void TForm1::RetabClick(QObject*)
+{
+    history_->redo();
+}
+
+std::optional<sheet::Cell> TForm1::currentCell() const
+{
+    return sheet::findCell(SheetX, SheetY).cell;
+}
+
+void TForm1::VuContextPopup(QObject*, int X, int Y)
+{
+    // The right press that asked for the menu has already made its cell current.
+    const bool onCell = currentCell().has_value();
+    QMenu menu(this);
+    for (const layout::ShortcutSpec& s : layout::shortcuts()) {
+        if (!cellCommand(s.target))
+            continue;
+        // The keys are shown, not bound: the window's shortcuts already run them.
+        QAction* entry = menu.addAction(s.what + u'\t' + layout::keysText(s));
+        entry->setData(QByteArray(s.target));
+        entry->setEnabled(onCell && (cellCommand(s.target) != &TForm1::PasteCell || !CopiedCell.isNull()));
+    }
+    if (const QAction* chosen = menu.exec(Vu->mapToGlobal(QPoint(X, Y))))
+        (this->*cellCommand(chosen->data().toByteArray()))(this);
+}
+
+void TForm1::ClearCell(QObject*)
+{
+    const std::optional<sheet::Cell> cell = currentCell();
+    if (!cell)
+        return;
+    // The cell as a new sheet has it, grid lines included, from the same file.
+    const QImage blank = readBlankSheet();
+    const QRect area = sheet::stampDestination(*cell);
+    history_->put(area, blank.copy(area), sheet::clearStep(*cell));
+}
+
+void TForm1::CopyCell(QObject*)
+{
+    const std::optional<sheet::Cell> cell = currentCell();
+    if (!cell)
+        return;
+    CopiedCell = Vu->image().copy(sheet::stampDestination(*cell));
+    QGuiApplication::clipboard()->setImage(CopiedCell);
+}
+
+void TForm1::PasteCell(QObject*)
+{
+    const std::optional<sheet::Cell> cell = currentCell();
+    if (!cell || CopiedCell.isNull())
+        return;
+    history_->put(sheet::stampDestination(*cell), CopiedCell, sheet::pasteStep(*cell));
+}
+
+bool TForm1::settleUnsavedWork()
+{
+    if (!history_->modified())
+        return true;
+    switch (services().dialogs->askYesNoCancel(sheet::modifiedQuestion())) {
+    case ui::Answer::Yes:
+        return saveSheet();
+    case ui::Answer::No:
+        return true;
+    default:   // Annuler, or the box closed
+        return false;
+    }
+}

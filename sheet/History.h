@@ -1,0 +1,132 @@
+#pragma once
+// The history of the sheet picture, for undo and redo. Every change of the picture
+// is one step that keeps no more than it needs to go back and forth: a change of a
+// cell or of the header band keeps that area's pixels before and after; a new or
+// loaded sheet keeps both whole pictures, packed, and whether the header fields
+// were shown. The steps live on a QUndoStack, whose clean state tells whether the
+// sheet holds work that was not saved.
+#include "sheet/Geometry.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QUndoStack>
+
+#include <functional>
+
+namespace sheet {
+
+// What the steps change: the sheet picture and whether the header fields show.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual QImage& picture() = 0;
+    virtual void setPicture(const QImage& picture) = 0;
+    virtual void repaint(const QRect& area) = 0;
+    virtual bool fieldsShown() const = 0;
+    virtual void showFields(bool shown) = 0;
+};
+
+// A whole picture held in little memory (zlib of its rows) until it is needed.
+class PackedPicture {
+public:
+    PackedPicture() = default;
+    explicit PackedPicture(const QImage& picture);
+    QImage unpacked() const;
+    qsizetype bytes() const;
+
+private:
+    QByteArray data_;
+    QSize size_;
+    QImage::Format format_ = QImage::Format_Invalid;
+    QList<QRgb> colors_;
+};
+
+// The sheet and the fields' visibility at one moment, before a new or loaded sheet.
+struct SheetState {
+    QImage picture;
+    bool fieldsShown = true;
+};
+
+// One step. It is recorded once the change is made, so its first redo does nothing.
+class Step : public QUndoCommand {
+public:
+    explicit Step(const QString& text) : QUndoCommand(text) {}
+    // Memory the step holds.
+    virtual qsizetype bytes() const = 0;
+    // Lets go of what the step holds; it can no longer be undone.
+    virtual void forget() = 0;
+    bool forgotten() const { return forgotten_; }
+    void redo() final;
+    void undo() final;
+
+protected:
+    virtual void apply(bool forward) = 0;
+    bool forgotten_ = false;
+
+private:
+    bool done_ = true;
+};
+
+// Writes `pixels` into `picture` at `at`, byte for byte where their formats agree.
+void putPixels(QImage& picture, const QPoint& at, const QImage& pixels);
+
+// Texts of the steps, as the undo and redo buttons name them.
+QString stampStep(const Cell& cell);
+QString clearStep(const Cell& cell);
+QString pasteStep(const Cell& cell);
+QString headerBySaveStep();
+QString headerByPrintStep();
+QString newSheetStep();
+QString loadStep(const QString& fileName);
+
+// The question asked before work that was not saved would be lost.
+QString modifiedQuestion();
+
+class History {
+public:
+    static constexpr int DefaultSteps = 100;
+    static constexpr qsizetype DefaultBudget = qsizetype(64) * 1024 * 1024;
+
+    explicit History(Canvas& canvas, int steps = DefaultSteps, qsizetype budget = DefaultBudget);
+
+    // Puts `pixels` into `area` of the picture as one step; pixels that change
+    // nothing make no step.
+    void put(const QRect& area, const QImage& pixels, const QString& text);
+    // Records a new or loaded sheet, made since `before` was taken.
+    void recordSheet(const SheetState& before, const QString& text);
+    SheetState state() const;
+
+    bool canUndo() const;
+    bool canRedo() const { return stack_.canRedo(); }
+    void undo();
+    void redo();
+    QString undoText() const { return canUndo() ? stack_.undoText() : QString(); }
+    QString redoText() const { return stack_.redoText(); }
+
+    // Whether the picture differs from the last new, loaded or saved sheet.
+    bool modified() const { return !stack_.isClean(); }
+    void markSaved();
+
+    // Steps that can be undone, and the memory all steps hold.
+    int undoableSteps() const;
+    qsizetype bytes() const;
+    qsizetype budget() const { return budget_; }
+
+    // Called after every change of what the history offers.
+    std::function<void()> onChange;
+
+private:
+    void push(Step* step);
+    void keepWithinBudget();
+    Step* step(int i) const;
+    int forgottenSteps() const;
+    void changed();
+
+    Canvas& canvas_;
+    QUndoStack stack_;
+    qsizetype budget_;
+};
+
+} // namespace sheet
