@@ -326,6 +326,8 @@ void TestGlyphs::glyphMask_data()
     QTest::newRow("Sav") << "Sav" << qRgb(0, 0, 255);
     QTest::newRow("SpeedButton1") << "SpeedButton1" << qRgb(128, 0, 128);
     QTest::newRow("Aid2") << "Aid2" << qRgb(128, 128, 128);
+    QTest::newRow("Annul") << "Annul" << qRgb(128, 0, 128);
+    QTest::newRow("Retab") << "Retab" << qRgb(128, 0, 128);
 }
 
 // A button masks the bottom-left pixel's colour; the glyph itself is opaque

@@ -110,7 +110,7 @@ void TestPictures::sizes_data()
     QTest::newRow("S1") << "S1.png" << QSize(14, 15);
     for (const char* glyph : {"Nouv", "BMTA", "Impri"})
         QTest::newRow(glyph) << QString(glyph) + ".png" << QSize(17, 17);
-    for (const char* glyph : {"Sav", "SpeedButton1", "Aid2"})
+    for (const char* glyph : {"Sav", "SpeedButton1", "Aid2", "Annul", "Retab"})
         QTest::newRow(glyph) << QString(glyph) + ".png" << QSize(16, 16);
 }
 

@@ -1,5 +1,6 @@
 // The glyphs of the menu buttons.
 #include "tools/draw.h"
+#include "tools/edit_glyphs.h"
 #include "tools/pictures.h"
 
 namespace pictures {
@@ -117,7 +118,7 @@ QImage helpPage()
 
 QStringList glyphNames()
 {
-    return {"Nouv", "BMTA", "Impri", "Sav", "SpeedButton1", "Aid2"};
+    return {"Nouv", "BMTA", "Impri", "Sav", "SpeedButton1", "Aid2", "Annul", "Retab"};
 }
 
 QImage glyph(const QString& name)
@@ -134,6 +135,10 @@ QImage glyph(const QString& name)
         return openFolder();
     if (name == "Aid2")
         return helpPage();
+    if (name == "Annul")
+        return undoGlyph();
+    if (name == "Retab")
+        return redoGlyph();
     return {};
 }
 

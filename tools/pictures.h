@@ -43,7 +43,7 @@ QImage sign(const QString& name);
 QStringList signNames();
 
 // A button glyph by its control name (Nouv, BMTA, Impri, Sav, SpeedButton1,
-// Aid2): opaque Format_RGB32; the colour of the bottom-left pixel is the one the
+// Aid2, Annul, Retab): opaque Format_RGB32; the colour of the bottom-left pixel is the one the
 // button masks away. Returns a null image for an unknown name.
 QImage glyph(const QString& name);
 QStringList glyphNames();
