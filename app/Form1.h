@@ -15,6 +15,9 @@
 #include <vector>
 
 class TJControl;
+namespace ui {
+class EditKeys;
+}
 
 class TForm1 : public ui::Window {
 public:
@@ -165,4 +168,5 @@ private:
     };
     std::unique_ptr<SheetCanvas> canvas_;
     std::unique_ptr<sheet::History> history_;
+    ui::EditKeys* editKeys_ = nullptr;   // owned by the window
 };

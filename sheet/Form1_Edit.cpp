@@ -4,7 +4,9 @@
 #include "app/Layout.h"
 #include "sheet/Header.h"
 #include "ui/Drag.h"
+#include "ui/EditKeys.h"
 #include "ui/Guard.h"
+#include "ui/Lookup.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -66,16 +68,20 @@ void TForm1::bindEditHandlers()
     Retab->handlers().onClick = ui::handler(this, &TForm1::RetabClick);
     Vu->handlers().onContextPopup = ui::handler(this, &TForm1::VuContextPopup);
 
+    QList<QKeySequence> editingKeys;
     for (const layout::ShortcutSpec& s : layout::shortcuts()) {
+        if (cellCommand(s.target) || qstrcmp(s.target, "Annul") == 0 || qstrcmp(s.target, "Retab") == 0)
+            editingKeys += s.keys;
         for (const QKeySequence& keys : s.keys) {
             auto* shortcut = new QShortcut(keys, this);
             const char* target = s.target;
             connect(shortcut, &QShortcut::activated, this,
                     [this, target] { ui::guarded(this, [&] { runShortcut(target); }); });
         }
-        if (auto* button = findChild<ui::SpeedButton*>(QString::fromLatin1(s.target)))
-            button->setToolTip(layout::tooltip(s));
+        if (!cellCommand(s.target))
+            ui::childNamed<ui::SpeedButton>(this, s.target)->setToolTip(layout::tooltip(s));
     }
+    editKeys_ = new ui::EditKeys(this, Vu, editingKeys);
     showHistory();
 }
 
@@ -86,10 +92,11 @@ void TForm1::runShortcut(const char* target)
     if (ui::pointerBusy())
         return;
     const QByteArray name(target);
-    if (QLineEdit* field = ui::focusedTextField(this)) {
-        // In a text box these keys edit its text. Qt's text boxes take most of
-        // them before any shortcut sees them, but which ones depends on the
-        // desktop (Ctrl+Y is not "redo" everywhere): the rest are passed on here.
+    QLineEdit* field = ui::focusedTextField(this);
+    if (field && !editKeys_->toWindow()) {
+        // In a text box being worked in these keys edit its text. Qt's text boxes
+        // take most of them before any shortcut sees them, but which ones depends
+        // on the desktop (Ctrl+Y is not "redo" everywhere): the rest come here.
         if (name == "Annul")
             return field->undo();
         if (name == "Retab")
@@ -104,8 +111,8 @@ void TForm1::runShortcut(const char* target)
     if (const CellCommand command = cellCommand(name))
         return (this->*command)(this);
     // Exactly what a click on the button runs.
-    auto* button = findChild<ui::SpeedButton*>(QString::fromLatin1(target));
-    if (button && button->isEnabled() && button->handlers().onClick)
+    auto* button = ui::childNamed<ui::SpeedButton>(this, target);
+    if (button->isEnabled() && button->handlers().onClick)
         button->handlers().onClick(button);
 }
 

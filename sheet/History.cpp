@@ -7,18 +7,35 @@ namespace sheet {
 
 // ------------------------------------------------------------------ pictures
 
-PackedPicture::PackedPicture(const QImage& picture)
-    : size_(picture.size()), format_(picture.format()), colors_(picture.colorTable())
+namespace {
+// Whether zlib shrinks a picture enough to be worth its time, judged on a band of
+// rows from its middle (the header band and the margins say little).
+bool packs(const QImage& picture)
 {
-    // Level 1: a sheet is mostly long runs of white, which even the fastest level
-    // shrinks a hundredfold; a photograph barely shrinks at any level.
+    const int rows = std::max(1, picture.height() / 32);
+    const int top = (picture.height() - rows) / 2;
+    const qsizetype size = picture.bytesPerLine() * rows;
+    return qCompress(picture.constScanLine(top), int(size), 1).size() * 2 < size;
+}
+} // namespace
+
+PackedPicture::PackedPicture(const QImage& picture)
+    : size_(picture.size()), format_(picture.format()), colors_(picture.colorTable()), key_(picture.cacheKey())
+{
+    if (picture.isNull())
+        return;
+    if (!packs(picture)) {
+        raw_ = picture;   // shared with the picture, not copied
+        return;
+    }
+    // Level 1: a sheet's long runs of white need no harder search.
     data_ = qCompress(picture.constBits(), int(picture.sizeInBytes()), 1);
 }
 
 QImage PackedPicture::unpacked() const
 {
-    if (format_ == QImage::Format_Invalid)
-        return QImage();
+    if (isNull() || !raw_.isNull())
+        return raw_;
     QImage picture(size_, format_);
     picture.setColorTable(colors_);
     const QByteArray rows = qUncompress(data_);
@@ -28,9 +45,13 @@ QImage PackedPicture::unpacked() const
     return picture;
 }
 
-qsizetype PackedPicture::bytes() const
+void PackedPicture::count(QSet<const void*>& seen, qsizetype& total) const
 {
-    return data_.size() + colors_.size() * qsizetype(sizeof(QRgb));
+    const void* data = raw_.isNull() ? static_cast<const void*>(data_.constData()) : raw_.constBits();
+    if (!data || seen.contains(data))
+        return;
+    seen.insert(data);
+    total += raw_.isNull() ? data_.size() : raw_.sizeInBytes();
 }
 
 // ------------------------------------------------------------------ steps
@@ -75,7 +96,10 @@ public:
         : Step(text), canvas_(canvas), area_(area), before_(std::move(before)), after_(std::move(after))
     {
     }
-    qsizetype bytes() const override { return before_.sizeInBytes() + after_.sizeInBytes(); }
+    void count(QSet<const void*>&, qsizetype& total) const override
+    {
+        total += before_.sizeInBytes() + after_.sizeInBytes();
+    }
     void forget() override
     {
         before_ = after_ = QImage();
@@ -98,12 +122,17 @@ private:
 // A new or loaded sheet: both pictures whole, and the header fields' visibility.
 class SheetStep : public Step {
 public:
-    SheetStep(Canvas& canvas, const SheetState& before, const SheetState& after, const QString& text)
-        : Step(text), canvas_(canvas), before_(before.picture), after_(after.picture),
-          shownBefore_(before.fieldsShown), shownAfter_(after.fieldsShown)
+    SheetStep(Canvas& canvas, PackedPicture before, bool shownBefore, PackedPicture after, bool shownAfter,
+              const QString& text)
+        : Step(text), canvas_(canvas), before_(std::move(before)), after_(std::move(after)),
+          shownBefore_(shownBefore), shownAfter_(shownAfter)
     {
     }
-    qsizetype bytes() const override { return before_.bytes() + after_.bytes(); }
+    void count(QSet<const void*>& seen, qsizetype& total) const override
+    {
+        before_.count(seen, total);
+        after_.count(seen, total);
+    }
     void forget() override
     {
         before_ = after_ = PackedPicture();
@@ -196,7 +225,14 @@ SheetState History::state() const
 
 void History::recordSheet(const SheetState& before, const QString& text)
 {
-    push(new SheetStep(canvas_, before, state(), text));
+    const SheetState after = state();
+    if (after.picture == before.picture && after.fieldsShown == before.fieldsShown)
+        return;
+    // The picture before is often the one the last new or loaded sheet left: it
+    // is then shared, not packed again.
+    PackedPicture packedBefore = lastSheet_.holds(before.picture) ? lastSheet_ : PackedPicture(before.picture);
+    lastSheet_ = PackedPicture(after.picture);
+    push(new SheetStep(canvas_, std::move(packedBefore), before.fieldsShown, lastSheet_, after.fieldsShown, text));
 }
 
 void History::push(Step* step)
@@ -217,14 +253,10 @@ void History::keepWithinBudget()
     // Qt's stack can drop its oldest commands only by their number. Past the
     // memory budget the oldest steps let go of their pixels instead, and undo
     // stops above them; the step limit removes them in time.
-    qsizetype total = bytes();
-    for (int i = 0; i < stack_.count() && total > budget_; ++i) {
-        Step* s = step(i);
-        if (s->forgotten())
-            continue;
-        total -= s->bytes();
-        s->forget();
-    }
+    for (int i = 0; i < stack_.count() && bytes() > budget_; ++i)
+        step(i)->forget();
+    if (bytes() > budget_)
+        lastSheet_ = PackedPicture();
 }
 
 int History::forgottenSteps() const
@@ -247,9 +279,11 @@ int History::undoableSteps() const
 
 qsizetype History::bytes() const
 {
+    QSet<const void*> seen;
     qsizetype total = 0;
+    lastSheet_.count(seen, total);
     for (int i = 0; i < stack_.count(); ++i)
-        total += step(i)->bytes();
+        step(i)->count(seen, total);
     return total;
 }
 

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QUndoStack>
 
@@ -28,19 +29,27 @@ public:
     virtual void showFields(bool shown) = 0;
 };
 
-// A whole picture held in little memory (zlib of its rows) until it is needed.
+// A whole picture held in little memory until it is needed: a drawn sheet, mostly
+// white, shrinks a hundredfold under zlib; a photograph barely shrinks, and is
+// kept as it is rather than packed for nothing.
 class PackedPicture {
 public:
     PackedPicture() = default;
     explicit PackedPicture(const QImage& picture);
     QImage unpacked() const;
-    qsizetype bytes() const;
+    // Whether this holds `picture` as it is now (an image changed since differs).
+    bool holds(const QImage& picture) const { return !isNull() && key_ == picture.cacheKey(); }
+    bool isNull() const { return format_ == QImage::Format_Invalid; }
+    // Adds the memory held to `total`, unless `seen` shows it counted already.
+    void count(QSet<const void*>& seen, qsizetype& total) const;
 
 private:
+    QImage raw_;
     QByteArray data_;
     QSize size_;
     QImage::Format format_ = QImage::Format_Invalid;
     QList<QRgb> colors_;
+    qint64 key_ = 0;
 };
 
 // The sheet and the fields' visibility at one moment, before a new or loaded sheet.
@@ -53,8 +62,9 @@ struct SheetState {
 class Step : public QUndoCommand {
 public:
     explicit Step(const QString& text) : QUndoCommand(text) {}
-    // Memory the step holds.
-    virtual qsizetype bytes() const = 0;
+    // Adds the memory the step holds to `total`, once for data that `seen` shows
+    // counted already (two steps may share a picture).
+    virtual void count(QSet<const void*>& seen, qsizetype& total) const = 0;
     // Lets go of what the step holds; it can no longer be undone.
     virtual void forget() = 0;
     bool forgotten() const { return forgotten_; }
@@ -94,7 +104,8 @@ public:
     // Puts `pixels` into `area` of the picture as one step; pixels that change
     // nothing make no step.
     void put(const QRect& area, const QImage& pixels, const QString& text);
-    // Records a new or loaded sheet, made since `before` was taken.
+    // Records a new or loaded sheet, made since `before` was taken; nothing when
+    // neither the picture nor the fields changed.
     void recordSheet(const SheetState& before, const QString& text);
     SheetState state() const;
 
@@ -127,6 +138,7 @@ private:
     Canvas& canvas_;
     QUndoStack stack_;
     qsizetype budget_;
+    PackedPicture lastSheet_;   // the picture the last new or loaded sheet left
 };
 
 } // namespace sheet

@@ -95,6 +95,7 @@ void TestWindow::geometry_data()
         {"Nouv", 6, 0, 121, 28, true}, {"SpeedButton1", 133, 0, 188, 28, true}, {"BMTA", 330, -1, 211, 28, true},
         {"Label23", 557, 6, 0, 0, false}, {"Choi", 814, 3, 149, 22, true}, {"Sav", 976, 0, 155, 28, true},
         {"Impri", 1129, 0, 123, 28, true}, {"Aid2", 1451, 0, 61, 28, true},
+        {"Annul", 1258, 0, 92, 28, true}, {"Retab", 1354, 0, 94, 28, true},
     };
     for (const Row& r : rows)
         QTest::newRow(r.n) << QString::fromLatin1(r.n) << QRect(r.x, r.y, r.w, r.h) << r.size;

@@ -1,0 +1,110 @@
+// Cost of the undo history: packing and unpacking a whole sheet for a new or
+// loaded sheet (a drawn sheet, and a photograph-like picture that does not
+// shrink), a new sheet through the window, and undoing and redoing a stamp.
+#include "sheet/Geometry.h"
+#include "sheet/History.h"
+#include "tests/support/Scripted.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A sheet with every cell stamped: lines and strokes on white.
+QImage drawnSheet()
+{
+    QImage img = testing::gridPicture(sheet::Width, sheet::Height);
+    for (int j = 0; j < sheet::Lines; ++j)
+        for (int k = 0; k < sheet::Columns; ++k)
+            for (int y = 40; y < 70; y += 2)
+                for (int x = 10 + 5 * k; x < 100; x += 3)
+                    img.setPixel(sheet::CellWidth * k + x, 27 + 82 * j + y, 0xFF000000);
+    return img;
+}
+
+QImage noise()
+{
+    QImage img(sheet::Width, sheet::Height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < img.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(img.scanLine(y)), img.width());
+    return img;
+}
+
+void pack(benchmark::State& state, const QImage& picture)
+{
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const sheet::PackedPicture packed(picture);
+        QSet<const void*> seen;
+        bytes = 0;
+        packed.count(seen, bytes);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["packed_KB"] = double(bytes) / 1024;
+}
+
+void BM_PackDrawnSheet(benchmark::State& state)
+{
+    pack(state, drawnSheet());
+}
+BENCHMARK(BM_PackDrawnSheet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_PackNoise(benchmark::State& state)
+{
+    pack(state, noise());
+}
+BENCHMARK(BM_PackNoise)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_UnpackDrawnSheet(benchmark::State& state)
+{
+    const sheet::PackedPicture packed(drawnSheet());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(packed.unpacked());
+}
+BENCHMARK(BM_UnpackDrawnSheet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// A whole new sheet as the button runs it, its step recorded, on a drawn sheet.
+void BM_NewSheet(benchmark::State& state)
+{
+    testing::Fixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.form->Vu->setImage(drawnSheet());
+        f.form->history().markSaved();
+        state.ResumeTiming();
+        f.form->NouvClick(f.form->Nouv);
+    }
+}
+BENCHMARK(BM_NewSheet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// The pixels of one cell written back and forth.
+void BM_UndoRedoStamp(benchmark::State& state)
+{
+    testing::Fixture f;
+    TForm1& w = *f.form;
+    ui::setControlEnabled(w.Ed1, true);
+    w.Ed1->setCaption(QStringLiteral("C#m7"));
+    w.SheetX = 300;
+    w.SheetY = 300;
+    w.VuDblClick(w.Vu);
+    for (auto _ : state) {
+        w.AnnulClick(w.Annul);
+        w.RetabClick(w.Retab);
+    }
+}
+BENCHMARK(BM_UndoRedoStamp)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,996 @@
+// Undo and redo of the sheet picture, the history's limits, the current cell's
+// clear, copy and paste, the keyboard shortcuts and the context menu, the question
+// before unsaved work is lost, and where the file dialogs open. All through real
+// window input.
+#include "app/Layout.h"
+#include "files/Files.h"
+#include "files/Folders.h"
+#include "files/Pictures.h"
+#include "sheet/Geometry.h"
+#include "sheet/Header.h"
+#include "sheet/History.h"
+#include "tests/support/Scripted.h"
+#include "ui/Drag.h"
+#include "ui/InputState.h"
+#include "ui/Lookup.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(ui::Answer)
+
+using testing::Fixture;
+using testing::readFile;
+using testing::WorkingFolder;
+using ui::Answer;
+
+namespace {
+
+QPoint centreOf(const QWidget* w)
+{
+    return w->mapTo(w->window(), w->rect().center());
+}
+
+// The middle of sheet cell (column, line), in the window.
+QPoint cellCentre(int column, int line)
+{
+    return QPoint(6 + 128 * column + 64, 307 + 27 + 82 * line + 41);
+}
+
+QRect cellArea(int column, int line)
+{
+    return sheet::stampDestination({column, line});
+}
+
+// The picture's bytes, so that "the same" means byte for byte.
+QByteArray bytesOf(const QImage& img)
+{
+    return QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+}
+
+void activate(Fixture& f)
+{
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+}
+
+// Template 1 chosen and the typed chord put into its slot: a measure to stamp.
+void compose(Fixture& f, const QString& chord = QStringLiteral("Am7"))
+{
+    f.click(centreOf(f.form->Img1) + QPoint(0, 35));
+    f.form->Edit0->setText(chord);
+    f.doubleClick(centreOf(f.form->Ed1));
+    QCOMPARE(f.form->Ed1->caption(), chord);
+}
+
+void stamp(Fixture& f, int column, int line)
+{
+    f.doubleClick(cellCentre(column, line));
+}
+
+// The blank sheet beside the test, as a new sheet reads it.
+QImage blankSheet()
+{
+    static const QImage blank = sheet::withRows(
+        files::readPicture(QCoreApplication::applicationDirPath() + QStringLiteral("/Grille.bmp")), sheet::Height);
+    return blank;
+}
+
+// What an undo or a redo must leave alone.
+struct Untouched {
+    QStringList texts;
+    QList<QPoint> places;
+    bool operator==(const Untouched&) const = default;
+    static Untouched of(TForm1& w)
+    {
+        Untouched u;
+        for (ui::Edit* e : {w.Edit0, w.Edit2, w.Edit3, w.Edit4, w.Sup, w.TL})
+            u.texts << e->text();
+        for (ui::Label* l : w.allSlots())
+            u.texts << l->caption();
+        u.texts << w.Choi->text();
+        for (QWidget* sign : {static_cast<QWidget*>(w.BarD), static_cast<QWidget*>(w.Intro),
+                              static_cast<QWidget*>(w.Sup)})
+            u.places << sign->pos();
+        return u;
+    }
+};
+
+// Opens the sheet's context menu with a right press at `at` and, from inside the
+// menu's own loop, reads its entries and clicks entry `choose` (or closes the
+// menu with Escape when it is -1 or disabled). Returns the entries' enabled states.
+QList<bool> contextMenu(Fixture& f, const QPoint& at, int choose, QStringList* texts = nullptr)
+{
+    QList<bool> enabled;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++tries > 200)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* a : actions) {
+            enabled << a->isEnabled();
+            if (texts)
+                *texts << a->text();
+        }
+        if (choose >= 0 && choose < actions.size() && actions[choose]->isEnabled())
+            f.clickOn(menu, menu->actionGeometry(actions[choose]).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll.start(10);
+    f.press(at, Qt::RightButton);
+    f.release(at, Qt::RightButton);
+    return enabled;
+}
+
+QImage noise(int seed)
+{
+    QImage img(sheet::Width, sheet::Height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < img.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(img.scanLine(y)), img.width());
+    return img;
+}
+
+// A drawn sheet: the grid, and strokes that differ with `seed`.
+QImage drawnSheet(int seed)
+{
+    QImage img = testing::gridPicture(sheet::Width, sheet::Height);
+    for (int j = 0; j < sheet::Lines; ++j)
+        for (int y = 40; y < 70; y += 2)
+            for (int x = 10 + seed % 50; x < 1000; x += 3)
+                img.setPixel(x, 27 + 82 * j + y, 0xFF000000);
+    return img;
+}
+
+enum class Change { Stamp, Clear, Paste, HeaderBySave, HeaderByPrint, NewSheet, Load };
+enum class Action { Close, NewSheet, Load };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Action)
+
+class TestUndo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyChangeUndoneAndRedone_data();
+    void everyChangeUndoneAndRedone();
+    void saveAfterUndoWritesTheSameBytes();
+    void theHundredAndFirstStepDropsTheOldest();
+    void memoryStaysWithinItsBound_data();
+    void memoryStaysWithinItsBound();
+
+    void buttonsAndTooltips();
+    void cellCommandsByKeys();
+    void cellCommandsNeedACellAndACopy();
+    void contextMenuEntries();
+    void menuShortcuts_data();
+    void menuShortcuts();
+    void keysInATextFieldEditItsText_data();
+    void keysInATextFieldEditItsText();
+    void undoWaitsForTheMouse();
+
+    void questionBeforeWorkIsLost_data();
+    void questionBeforeWorkIsLost();
+    void noQuestionWithoutUnsavedWork_data();
+    void noQuestionWithoutUnsavedWork();
+
+    void dialogFolder_data();
+    void dialogFolder();
+    void dialogsOpenWhereFilesGo();
+    void blankSheetIsNotOverwritten();
+};
+
+// ------------------------------------------------------------------ undo and redo
+
+void TestUndo::everyChangeUndoneAndRedone_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("stamp") << Change::Stamp << QStringLiteral("mesure tamponnée en ligne 3, colonne 5");
+    QTest::newRow("clear") << Change::Clear << QStringLiteral("mesure effacée en ligne 3, colonne 5");
+    QTest::newRow("paste") << Change::Paste << QStringLiteral("mesure collée en ligne 3, colonne 5");
+    QTest::newRow("header copied by saving")
+        << Change::HeaderBySave << QStringLiteral("en-tête copié dans la grille à l'enregistrement");
+    QTest::newRow("header copied by printing")
+        << Change::HeaderByPrint << QStringLiteral("en-tête copié dans la grille à l'impression");
+    QTest::newRow("new sheet") << Change::NewSheet << QStringLiteral("nouvelle grille");
+    QTest::newRow("load") << Change::Load << QStringLiteral("chargement de « chargee.bmp »");
+}
+
+void TestUndo::everyChangeUndoneAndRedone()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, step);
+    QTemporaryDir dir;
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    compose(f);
+    stamp(f, 0, 0);
+    if (change == Change::Clear) {
+        stamp(f, 4, 2);
+    } else if (change == Change::Paste) {
+        f.click(cellCentre(0, 0));
+        f.key(Qt::Key_C, Qt::ControlModifier);
+        f.click(cellCentre(4, 2));
+    }
+    w.Edit3->setText(QStringLiteral("Valse"));
+    const QImage before = w.Vu->image().copy();
+    const bool fieldsBefore = w.Edit2->isVisible();
+
+    switch (change) {
+    case Change::Stamp:
+        stamp(f, 4, 2);
+        break;
+    case Change::Clear:
+        f.key(Qt::Key_Delete);
+        break;
+    case Change::Paste:
+        f.key(Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Change::HeaderBySave:
+        f.dialogs.answers = {Answer::Yes};
+        f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille.bmp"))};
+        f.click(centreOf(w.Sav));
+        break;
+    case Change::HeaderByPrint:
+        f.dialogs.answers = {Answer::Cancel};
+        f.click(centreOf(w.Impri));
+        break;
+    case Change::NewSheet:
+        f.dialogs.answers = {Answer::No};
+        f.click(centreOf(w.Nouv));
+        break;
+    case Change::Load: {
+        const QString name = dir.filePath(QStringLiteral("chargee.bmp"));
+        QVERIFY(drawnSheet(1).save(name, "BMP"));
+        f.dialogs.answers = {Answer::No};
+        f.dialogs.fileNames = {name};
+        f.click(centreOf(w.SpeedButton1));
+        break;
+    }
+    }
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    const QImage after = w.Vu->image().copy();
+    const bool fieldsAfter = w.Edit2->isVisible();
+    QVERIFY(after != before);
+    QCOMPARE(fieldsAfter, change != Change::Load);
+    QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler : ") + step + QStringLiteral(" (Ctrl+Z)"));
+    const Untouched untouched = Untouched::of(w);
+
+    f.click(centreOf(w.Annul));
+    QCOMPARE(w.Vu->image(), before);
+    QCOMPARE(bytesOf(w.Vu->image()), bytesOf(before));
+    QCOMPARE(w.Vu->size(), before.size());
+    QCOMPARE(w.Edit2->isVisible(), fieldsBefore);
+    QVERIFY(Untouched::of(w) == untouched);
+    QVERIFY(w.Retab->isEnabled());
+    QCOMPARE(w.Retab->toolTip(), QStringLiteral("Rétablir : ") + step + QStringLiteral(" (Ctrl+Y, Ctrl+Shift+Z)"));
+
+    f.click(centreOf(w.Retab));
+    QCOMPARE(bytesOf(w.Vu->image()), bytesOf(after));
+    QCOMPARE(w.Edit2->isVisible(), fieldsAfter);
+    QVERIFY(Untouched::of(w) == untouched);
+    QVERIFY(!w.Retab->isEnabled());
+}
+
+void TestUndo::saveAfterUndoWritesTheSameBytes()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    compose(f);
+    stamp(f, 1, 1);
+    auto save = [&](const QString& name) {
+        f.dialogs.answers = {Answer::Yes};
+        f.dialogs.fileNames = {dir.filePath(name)};
+        f.click(centreOf(w.Sav));
+        return readFile(dir.filePath(name));
+    };
+    const QByteArray first = save(QStringLiteral("avant.bmp"));
+    QVERIFY(first.startsWith("BM"));
+
+    // A stamp, a paste and a clear, each undone; then a save.
+    compose(f, QStringLiteral("G7"));
+    stamp(f, 2, 3);
+    f.click(cellCentre(1, 1));
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    f.click(cellCentre(5, 5));
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    f.key(Qt::Key_Delete);
+    for (int i = 0; i < 3; ++i)
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(save(QStringLiteral("apres.bmp")), first);
+}
+
+void TestUndo::theHundredAndFirstStepDropsTheOldest()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    compose(f);
+    const QImage original = w.Vu->image().copy();
+    QImage afterFirst;
+    int steps = 0;
+    for (int line = 0; line < 8; ++line)
+        for (int column = 0; column < 8; ++column) {
+            stamp(f, column, line);
+            if (++steps == 1)
+                afterFirst = w.Vu->image().copy();
+        }
+    for (int i = 0; steps < 101; ++i, ++steps) {
+        f.click(cellCentre(i % 8, i / 8));
+        f.key(Qt::Key_Delete);
+    }
+    const QImage last = w.Vu->image().copy();
+    QCOMPARE(w.history().undoableSteps(), 100);
+
+    for (int i = 0; i < 100; ++i) {
+        QVERIFY(w.Annul->isEnabled());
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(w.Vu->image(), afterFirst);
+    QVERIFY(!w.Annul->isEnabled());
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image(), afterFirst);
+    QVERIFY(w.Vu->image() != original);
+
+    for (int i = 0; i < 100; ++i)
+        f.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image(), last);
+    QVERIFY(!w.Retab->isEnabled());
+}
+
+void TestUndo::memoryStaysWithinItsBound_data()
+{
+    QTest::addColumn<bool>("photographs");
+    QTest::newRow("drawn sheets") << false;
+    QTest::newRow("photographs") << true;
+}
+
+// 500 loads of whole pictures, two in turn. Drawn sheets pack small and the step
+// limit keeps the last hundred; photographs do not pack, and the oldest steps go
+// to keep within the memory budget.
+void TestUndo::memoryStaysWithinItsBound()
+{
+    QFETCH(bool, photographs);
+    QTemporaryDir dir;
+    const QImage pictures[2] = {photographs ? noise(1) : drawnSheet(1), photographs ? noise(2) : drawnSheet(2)};
+    QString names[2];
+    for (int i = 0; i < 2; ++i) {
+        names[i] = dir.filePath(QStringLiteral("feuille%1.bmp").arg(i));
+        QVERIFY(pictures[i].save(names[i], "BMP"));
+    }
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    const qsizetype budget = w.history().budget();
+    QCOMPARE(budget, qsizetype(64) * 1024 * 1024);
+    qsizetype most = 0;
+    for (int i = 0; i < 500; ++i) {
+        f.dialogs.fileNames = {names[i % 2]};
+        f.click(centreOf(w.SpeedButton1));
+        most = std::max(most, w.history().bytes());
+        QVERIFY2(w.history().bytes() <= budget, qPrintable(QString::number(w.history().bytes())));
+    }
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QVERIFY(f.dialogs.errors.isEmpty());
+    const int undoable = w.history().undoableSteps();
+    if (photographs)
+        QVERIFY2(undoable >= 10 && undoable < 100, qPrintable(QString::number(undoable)));
+    else
+        QCOMPARE(undoable, 100);
+    qInfo("%d steps kept, history at most %lld KB", undoable, qlonglong(most / 1024));
+
+    // Every step kept undoes to the picture before it, down to the oldest kept.
+    for (int i = 1; i <= undoable; ++i) {
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.Vu->image(), pictures[(499 - i) % 2]);
+    }
+    QVERIFY(!w.Annul->isEnabled());
+}
+
+// ------------------------------------------------------------------ buttons, keys, menu
+
+void TestUndo::buttonsAndTooltips()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    // In the free stretch of the menu bar between "3- Imprimer" and "Aide", clear
+    // of every other control.
+    for (ui::SpeedButton* b : {w.Annul, w.Retab}) {
+        QCOMPARE(b->parentWidget(), static_cast<QWidget*>(w.PanelMenu));
+        QVERIFY(b->geometry().left() >= w.Impri->geometry().right());
+        QVERIFY(b->geometry().right() < w.Aid2->geometry().left());
+        for (QWidget* other : w.PanelMenu->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other != b)
+                QVERIFY2(!other->geometry().intersects(b->geometry()), qPrintable(other->objectName()));
+    }
+    QCOMPARE(w.Annul->caption(), QStringLiteral("Annuler"));
+    QCOMPARE(w.Retab->caption(), QStringLiteral("Rétablir"));
+    QVERIFY(!w.Annul->isEnabled());
+    QVERIFY(!w.Retab->isEnabled());
+    QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler (Ctrl+Z)"));
+    QCOMPARE(w.Nouv->toolTip(), QStringLiteral("Commencer une nouvelle grille (Ctrl+N)"));
+    QCOMPARE(w.SpeedButton1->toolTip(), QStringLiteral("Charger une grille enregistrée (Ctrl+O)"));
+    QCOMPARE(w.Sav->toolTip(), QStringLiteral("Enregistrer la grille (Ctrl+S)"));
+    QCOMPARE(w.Impri->toolTip(), QStringLiteral("Imprimer la grille (Ctrl+P)"));
+    QCOMPARE(w.Aid2->toolTip(), QStringLiteral("Ouvrir l'aide (F1)"));
+
+    // A click on the disabled button does nothing.
+    compose(f);
+    stamp(f, 4, 2);
+    f.click(centreOf(w.Annul));
+    QVERIFY(!w.Annul->isEnabled());
+    QVERIFY(w.Retab->isEnabled());
+    const QImage undone = w.Vu->image().copy();
+    f.click(centreOf(w.Annul));
+    QCOMPARE(w.Vu->image(), undone);
+}
+
+void TestUndo::cellCommandsByKeys()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    QGuiApplication::clipboard()->clear();
+    compose(f);
+    stamp(f, 2, 1);
+    const QImage measure = w.Vu->image().copy(cellArea(2, 1));
+
+    f.click(cellCentre(2, 1));
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(w.CopiedCell, measure);
+    QCOMPARE(w.CopiedCell.size(), QSize(128, 82));
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), measure);
+
+    f.click(cellCentre(6, 7));
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), measure);
+    f.key(Qt::Key_Delete);
+    // Back to the blank sheet's cell, grid lines included; the neighbours keep theirs.
+    QCOMPARE(w.Vu->image(), [&] {
+        QImage expected = w.Vu->image().copy();
+        QImage blank = blankSheet();
+        for (int y = 0; y < 82; ++y)
+            for (int x = 0; x < 128; ++x)
+                expected.setPixel(768 + x, 601 + y, blank.pixel(768 + x, 601 + y));
+        return expected;
+    }());
+    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), blankSheet().copy(cellArea(6, 7)));
+
+    const QImage cleared = w.Vu->image().copy();
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), measure);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), blankSheet().copy(cellArea(6, 7)));
+    f.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), measure);
+    f.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.Vu->image(), cleared);
+}
+
+void TestUndo::cellCommandsNeedACellAndACopy()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    compose(f);
+    stamp(f, 0, 0);
+    const QImage sheet = w.Vu->image().copy();
+    auto nothingHappens = [&](const char* what) {
+        QVERIFY2(w.Vu->image() == sheet, what);
+        QVERIFY2(w.history().undoableSteps() == 1, what);
+    };
+    // Nothing copied yet.
+    f.click(cellCentre(3, 3));
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    nothingHappens("paste with nothing copied");
+    QCOMPARE(contextMenu(f, cellCentre(3, 3), 2), (QList<bool>{true, true, false}));
+    nothingHappens("paste entry with nothing copied");
+    f.key(Qt::Key_C, Qt::ControlModifier);   // cell (3, 3), blank
+
+    // A press on a grid line or in the header makes no cell current.
+    for (const QPoint& at : {QPoint(6 + 128, 307 + 200), QPoint(300, 307 + 3)}) {
+        f.click(at);
+        f.key(Qt::Key_Delete);
+        f.key(Qt::Key_V, Qt::ControlModifier);
+        nothingHappens("clear or paste without a current cell");
+        QCOMPARE(contextMenu(f, at, 0), (QList<bool>{false, false, false}));
+        nothingHappens("menu without a current cell");
+    }
+}
+
+void TestUndo::contextMenuEntries()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    compose(f);
+    stamp(f, 1, 0);
+    const QImage measure = w.Vu->image().copy(cellArea(1, 0));
+
+    QCOMPARE(contextMenu(f, cellCentre(1, 0), 1), (QList<bool>{true, true, false}));   // Copier
+    QCOMPARE(w.CopiedCell, measure);
+    // The right press made its cell current, as any press does.
+    QCOMPARE(QPoint(w.SheetX, w.SheetY), cellCentre(1, 0) - QPoint(6, 307));
+
+    QCOMPARE(contextMenu(f, cellCentre(3, 4), 2), (QList<bool>{true, true, true}));    // Coller
+    QCOMPARE(w.Vu->image().copy(cellArea(3, 4)), measure);
+    QCOMPARE(w.history().undoText(), sheet::pasteStep({3, 4}));
+
+    contextMenu(f, cellCentre(1, 0), 0);                                                 // Effacer
+    QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), blankSheet().copy(cellArea(1, 0)));
+    QCOMPARE(w.history().undoText(), sheet::clearStep({1, 0}));
+
+    // Both are steps like any other.
+    f.click(centreOf(w.Annul));
+    f.click(centreOf(w.Annul));
+    QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), measure);
+    QCOMPARE(w.Vu->image().copy(cellArea(3, 4)), blankSheet().copy(cellArea(3, 4)));
+
+    // The entries name their keys.
+    QStringList texts;
+    contextMenu(f, cellCentre(1, 0), -1, &texts);
+    QCOMPARE(texts, (QStringList{QStringLiteral("Effacer la mesure\tDel"), QStringLiteral("Copier la mesure\tCtrl+C"),
+                                 QStringLiteral("Coller la mesure\tCtrl+V")}));
+}
+
+void TestUndo::menuShortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focus");   // the control that has the focus
+    for (const char* focus : {"SGOr", "Edit3"}) {
+        const QString in = QStringLiteral(" in ") + QString::fromLatin1(focus);
+        QTest::newRow(qPrintable("Ctrl+N" + in)) << int(Qt::Key_N) << int(Qt::ControlModifier) << focus;
+        QTest::newRow(qPrintable("Ctrl+O" + in)) << int(Qt::Key_O) << int(Qt::ControlModifier) << focus;
+        QTest::newRow(qPrintable("Ctrl+S" + in)) << int(Qt::Key_S) << int(Qt::ControlModifier) << focus;
+        QTest::newRow(qPrintable("Ctrl+P" + in)) << int(Qt::Key_P) << int(Qt::ControlModifier) << focus;
+        QTest::newRow(qPrintable("F1" + in)) << int(Qt::Key_F1) << 0 << focus;
+    }
+}
+
+// Each key runs what its button runs, whether or not a text field has the focus.
+void TestUndo::menuShortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focus);
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    f.click(centreOf(w.Img2) + QPoint(0, 35));   // template 2: a new sheet resets it
+    QVERIFY(w.Ed2G->isEnabled());
+    if (focus == QLatin1String("Edit3")) {
+        f.click(centreOf(w.Edit3));
+        QTRY_VERIFY(w.Edit3->hasFocus());
+    }
+    f.dialogs.answers = {Answer::Cancel};
+    f.dialogs.fileNames = {QString()};
+    f.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    switch (key) {
+    case Qt::Key_N:
+        QVERIFY(!w.Ed2G->isEnabled());
+        QCOMPARE(w.Vu->image(), blankSheet());
+        break;
+    case Qt::Key_O:
+        QCOMPARE(f.dialogs.openDialogs, 1);
+        break;
+    case Qt::Key_S:
+        QCOMPARE(f.dialogs.questions, QStringList{files::saveQuestion()});
+        break;
+    case Qt::Key_P:
+        QCOMPARE(f.dialogs.questions, QStringList{files::printQuestion()});
+        break;
+    case Qt::Key_F1:
+        QCOMPARE(f.browser.opened.size(), 1);
+        break;
+    }
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+}
+
+void TestUndo::keysInATextFieldEditItsText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("title field") << "Edit3";
+    QTest::newRow("chord entry box") << "Edit0";
+    QTest::newRow("text label") << "TL";
+    QTest::newRow("line chooser") << "Choi";
+}
+
+// While a text field has the focus and is being worked in, the editing keys act
+// on its text, as in any text box, and the sheet is left alone. A press on the
+// sheet gives them back to the sheet, though the field keeps the focus; typing in
+// the field takes them again.
+void TestUndo::keysInATextFieldEditItsText()
+{
+    QFETCH(QString, field);
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    compose(f);
+    stamp(f, 0, 0);
+    f.click(cellCentre(0, 0));
+    f.key(Qt::Key_C, Qt::ControlModifier);   // a copied measure, so that Ctrl+V could paste one
+    const QImage sheet = w.Vu->image().copy();
+
+    QWidget* target = ui::childNamed(&w, field);
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    if (!edit)
+        edit = qobject_cast<QComboBox*>(target)->lineEdit();
+    target->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    edit->setText(QString());
+    QTest::keyClicks(target, QStringLiteral("ab"));
+    const QString typed = edit->text();
+    QCOMPARE(typed, QStringLiteral("ab"));
+
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString());
+    f.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(edit->text(), typed);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    f.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(edit->text(), typed);
+    edit->selectAll();
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), typed);
+    f.key(Qt::Key_End);
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), typed + typed);
+    f.key(Qt::Key_Home);
+    f.key(Qt::Key_Delete);
+    QCOMPARE(edit->text(), QStringLiteral("bab"));
+
+    QCOMPARE(w.Vu->image(), sheet);
+    QCOMPARE(w.history().undoableSteps(), 1);
+    QVERIFY(!w.Retab->isEnabled());
+
+    f.click(cellCentre(3, 3));
+    QVERIFY(target->hasFocus());
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image().copy(cellArea(3, 3)), w.CopiedCell);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image(), blankSheet());   // the paste and the stamp undone
+    f.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image(), sheet);
+    QCOMPARE(edit->text(), QStringLiteral("bab"));
+
+    QTest::keyClicks(target, QStringLiteral("x"));
+    QCOMPARE(edit->text(), QStringLiteral("xbab"));
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("bab"));
+    QCOMPARE(w.Vu->image(), sheet);
+}
+
+// Ctrl+Z while a chord is dragged or a sign is moved does nothing; once the mouse
+// is released it undoes as usual, and nothing is left waiting.
+void TestUndo::undoWaitsForTheMouse()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    compose(f);
+    stamp(f, 0, 0);
+    const QImage stamped = w.Vu->image().copy();
+
+    // A chord dragged from the palette.
+    const QPoint cell(8 + 63 * 5 + 30, 34 + 16 * 2 + 7);
+    f.press(cell);
+    f.move(cell + QPoint(0, 10));
+    QVERIFY(ui::DragController::instance().active());
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.Vu->image(), stamped);
+    f.release(cell + QPoint(0, 10));
+    QVERIFY(!ui::pointerBusy());
+
+    // A sign moved with the mouse: the key comes inside the move's own loop.
+    bool busyWhileMoving = false;
+    QImage whileMoving;
+    const QPoint sign = centreOf(w.BarD);
+    QTimer::singleShot(0, [&] {
+        f.move(sign + QPoint(-20, 0));
+        busyWhileMoving = ui::pointerBusy();
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        whileMoving = w.Vu->image().copy();
+        f.release(sign + QPoint(-20, 0));
+    });
+    f.press(sign);
+    QTRY_VERIFY(!ui::InputState::instance().leftButtonDown());
+    QVERIFY(busyWhileMoving);
+    QCOMPARE(whileMoving, stamped);
+    QCOMPARE(w.Vu->image(), stamped);
+    QVERIFY(!ui::pointerBusy());
+
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w.Vu->image() != stamped);
+    QVERIFY(!w.Annul->isEnabled());
+}
+
+// ------------------------------------------------------------------ unsaved work
+
+void TestUndo::questionBeforeWorkIsLost_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<Answer>("answer");       // to "La grille a été modifiée..."
+    QTest::addColumn<Answer>("saveAnswer");   // to the save question, after Oui
+    QTest::addColumn<QString>("saveTo");      // "file", "" (dialog cancelled), "Grille.bmp" (refused)
+    QTest::addColumn<bool>("goesOn");
+    const std::pair<const char*, Action> actions[] = {
+        {"close", Action::Close}, {"new sheet", Action::NewSheet}, {"load", Action::Load}};
+    for (const auto& [name, action] : actions) {
+        const QString n = QString::fromLatin1(name);
+        QTest::newRow(qPrintable(n + ", Oui, saved")) << action << Answer::Yes << Answer::Yes << "file" << true;
+        QTest::newRow(qPrintable(n + ", Oui, save question answered Non"))
+            << action << Answer::Yes << Answer::No << "file" << false;
+        QTest::newRow(qPrintable(n + ", Oui, save dialog cancelled"))
+            << action << Answer::Yes << Answer::Yes << "" << false;
+        QTest::newRow(qPrintable(n + ", Oui, save refused"))
+            << action << Answer::Yes << Answer::Yes << "Grille.bmp" << false;
+        QTest::newRow(qPrintable(n + ", Non")) << action << Answer::No << Answer::None << "" << true;
+        QTest::newRow(qPrintable(n + ", Annuler")) << action << Answer::Cancel << Answer::None << "" << false;
+        QTest::newRow(qPrintable(n + ", box closed")) << action << Answer::None << Answer::None << "" << false;
+    }
+}
+
+void TestUndo::questionBeforeWorkIsLost()
+{
+    QFETCH(Action, action);
+    QFETCH(Answer, answer);
+    QFETCH(Answer, saveAnswer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, goesOn);
+    QTemporaryDir dir;
+    const WorkingFolder here(dir.path());
+    QVERIFY(blankSheet().save(dir.filePath(QStringLiteral("Grille.bmp")), "BMP"));
+    const QByteArray grille = readFile(dir.filePath(QStringLiteral("Grille.bmp")));
+    const QString saved = dir.filePath(QStringLiteral("travail.bmp"));
+    const QString loaded = dir.filePath(QStringLiteral("autre.bmp"));
+    QVERIFY(drawnSheet(3).save(loaded, "BMP"));
+
+    Fixture f;
+    TForm1& w = *f.form;
+    compose(f);
+    stamp(f, 2, 2);
+    const QImage work = w.Vu->image().copy();
+    QVERIFY(w.history().modified());
+
+    f.dialogs.answers = {answer};
+    if (answer == Answer::Yes) {
+        f.dialogs.answers.push_back(saveAnswer);
+        if (saveAnswer == Answer::Yes)
+            f.dialogs.fileNames.push_back(saveTo.isEmpty() ? QString() : dir.filePath(saveTo == "file" ? "travail.bmp" : saveTo));
+    }
+    if (action == Action::Load)
+        f.dialogs.fileNames.push_back(loaded);
+    switch (action) {
+    case Action::Close:
+        f.window()->close();
+        break;
+    case Action::NewSheet:
+        f.click(centreOf(w.Nouv));
+        break;
+    case Action::Load:
+        f.click(centreOf(w.SpeedButton1));
+        break;
+    }
+
+    QCOMPARE(f.dialogs.questions.value(0), sheet::modifiedQuestion());
+    const bool saving = answer == Answer::Yes;
+    QCOMPARE(f.dialogs.questions.value(1), saving ? files::saveQuestion() : QString());
+    const bool written = saving && saveAnswer == Answer::Yes && saveTo == "file";
+    QCOMPARE(QFileInfo::exists(saved), written);
+    if (written)
+        QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32).copy(cellArea(2, 2)), work.copy(cellArea(2, 2)));
+    QCOMPARE(f.dialogs.errors.size(), saveTo == "Grille.bmp" && saving && saveAnswer == Answer::Yes ? 1 : 0);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("Grille.bmp"))), grille);
+
+    switch (action) {
+    case Action::Close:
+        QCOMPARE(w.isVisible(), !goesOn);
+        break;
+    case Action::NewSheet:
+        QCOMPARE(w.Vu->image() == blankSheet(), goesOn);
+        break;
+    case Action::Load:
+        QCOMPARE(f.dialogs.openDialogs, goesOn ? 1 : 0);
+        QCOMPARE(w.Vu->image() == drawnSheet(3), goesOn);
+        break;
+    }
+    if (!goesOn && action != Action::Close)
+        QCOMPARE(w.Vu->image().copy(cellArea(2, 2)), work.copy(cellArea(2, 2)));
+}
+
+void TestUndo::noQuestionWithoutUnsavedWork_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("before");
+    const std::pair<const char*, Action> actions[] = {
+        {"close", Action::Close}, {"new sheet", Action::NewSheet}, {"load", Action::Load}};
+    for (const auto& [name, action] : actions)
+        for (const char* before : {"nothing done", "saved", "undone back", "loaded", "new sheet"})
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + ", " + before)) << action << before;
+}
+
+void TestUndo::noQuestionWithoutUnsavedWork()
+{
+    QFETCH(Action, action);
+    QFETCH(QString, before);
+    QTemporaryDir dir;
+    const QString loaded = dir.filePath(QStringLiteral("autre.bmp"));
+    QVERIFY(drawnSheet(4).save(loaded, "BMP"));
+    Fixture f;
+    TForm1& w = *f.form;
+    if (before != QLatin1String("nothing done")) {
+        compose(f);
+        stamp(f, 3, 3);
+        f.dialogs.answers = {Answer::No};   // a new sheet or a load over the stamp
+        if (before == QLatin1String("saved")) {
+            f.dialogs.answers = {Answer::Yes};
+            f.dialogs.fileNames = {dir.filePath(QStringLiteral("travail.bmp"))};
+            f.click(centreOf(w.Sav));
+        } else if (before == QLatin1String("undone back")) {
+            f.click(centreOf(w.Annul));
+        } else if (before == QLatin1String("loaded")) {
+            f.dialogs.fileNames = {loaded};
+            f.click(centreOf(w.SpeedButton1));
+        } else {
+            f.click(centreOf(w.Nouv));
+        }
+    }
+    QVERIFY(!w.history().modified());
+    f.dialogs.questions.clear();
+    f.dialogs.answers.clear();
+    f.dialogs.fileNames = {loaded};
+    switch (action) {
+    case Action::Close:
+        f.window()->close();
+        QVERIFY(!w.isVisible());
+        break;
+    case Action::NewSheet:
+        f.click(centreOf(w.Nouv));
+        QCOMPARE(w.Vu->image(), blankSheet());
+        break;
+    case Action::Load:
+        f.click(centreOf(w.SpeedButton1));
+        QCOMPARE(w.Vu->image(), drawnSheet(4));
+        break;
+    }
+    QCOMPARE(f.dialogs.questions, QStringList());
+}
+
+// ------------------------------------------------------------------ where files go
+
+void TestUndo::dialogFolder_data()
+{
+    // Folders by name under a scratch folder; "missing" does not exist.
+    QTest::addColumn<QString>("lastUsed");
+    QTest::addColumn<QStringList>("usual");
+    QTest::addColumn<QStringList>("program");
+    QTest::addColumn<QString>("expected");
+    const QStringList usual{"missing", "documents", "home"};
+    QTest::newRow("first use: the first usual folder that exists")
+        << "" << usual << QStringList{"program"} << "documents";
+    QTest::newRow("the folder last used") << "songs" << usual << QStringList{"program"} << "songs";
+    QTest::newRow("the folder last used, gone since") << "missing" << usual << QStringList{"program"} << "documents";
+    QTest::newRow("never the program's folder, even last used")
+        << "program" << usual << QStringList{"program"} << "documents";
+    QTest::newRow("nor when it is a usual one")
+        << "" << QStringList{"program", "home"} << QStringList{"program"} << "home";
+    QTest::newRow("nothing fits") << "" << QStringList{"missing", "program"} << QStringList{"program"} << "";
+}
+
+void TestUndo::dialogFolder()
+{
+    QFETCH(QString, lastUsed);
+    QFETCH(QStringList, usual);
+    QFETCH(QStringList, program);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    for (const char* name : {"documents", "home", "program", "songs"})
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
+    auto inDir = [&](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
+    QStringList usualPaths, programPaths;
+    for (const QString& u : usual)
+        usualPaths << inDir(u);
+    for (const QString& p : program)
+        programPaths << inDir(p);
+    QCOMPARE(files::dialogFolder(inDir(lastUsed), usualPaths, programPaths), inDir(expected));
+    // A program folder reached through another spelling of its path is still refused.
+    if (lastUsed == QLatin1String("program"))
+        QCOMPARE(files::dialogFolder(inDir("songs/../program"), usualPaths, programPaths), inDir(expected));
+}
+
+void TestUndo::dialogsOpenWhereFilesGo()
+{
+    QTemporaryDir songs, program, installed;
+    // The working folder holds the blank sheet: it is the program's own, as the
+    // folders its files are installed in are.
+    const WorkingFolder here(program.path());
+    QVERIFY(blankSheet().save(program.filePath(QStringLiteral("Grille.bmp")), "BMP"));
+    Fixture f({installed.path()});
+    TForm1& w = *f.form;
+    auto save = [&](const QString& name) {
+        f.dialogs.answers = {Answer::Yes};
+        f.dialogs.fileNames = {name};
+        f.click(centreOf(w.Sav));
+    };
+    save(songs.filePath(QStringLiteral("une.bmp")));
+    const QString first = f.dialogs.folders.value(0);
+    QVERIFY(files::usualFolders().contains(first));
+    for (const QString& own : {program.path(), installed.path()})
+        QVERIFY(QFileInfo(first).canonicalFilePath() != QFileInfo(own).canonicalFilePath());
+
+    // Then the folder last used, for loading as for saving.
+    f.dialogs.fileNames = {QString()};
+    f.click(centreOf(w.SpeedButton1));
+    QCOMPARE(f.dialogs.folders.value(1), songs.path());
+    // A file saved in one of the program's folders does not bring the dialogs there.
+    for (const QTemporaryDir* own : {&program, &installed}) {
+        save(own->filePath(QStringLiteral("ici.bmp")));
+        QVERIFY(QFileInfo::exists(own->filePath(QStringLiteral("ici.bmp"))));
+        save(songs.filePath(QStringLiteral("deux.bmp")));
+        QCOMPARE(f.dialogs.folders.last(), first);
+    }
+    QCOMPARE(f.dialogs.folders.size(), 6);
+}
+
+// Every blank sheet a new sheet may read: in the working folder, beside the
+// binary, where the program is installed (the latter two only once the working
+// folder's copy is gone).
+void TestUndo::blankSheetIsNotOverwritten()
+{
+    QTemporaryDir dir, installed;
+    const WorkingFolder here(dir.path());
+    const QString grille = dir.filePath(QStringLiteral("Grille.bmp"));
+    const QString installedGrille = installed.filePath(QStringLiteral("Grille.bmp"));
+    QVERIFY(blankSheet().save(grille, "BMP"));
+    QVERIFY(blankSheet().save(installedGrille, "BMP"));
+    const QByteArray blank = readFile(grille);
+    Fixture f({installed.path()});
+    TForm1& w = *f.form;
+    compose(f);
+    stamp(f, 0, 0);
+    const QStringList refused{grille, dir.filePath(QStringLiteral("./Grille.bmp")), installedGrille,
+                              installed.filePath(QStringLiteral("absent/../Grille.bmp"))};
+    for (const QString& name : refused) {
+        f.dialogs.answers = {Answer::Yes};
+        f.dialogs.fileNames = {name};
+        f.click(centreOf(w.Sav));
+    }
+    QCOMPARE(f.dialogs.errors.size(), refused.size());
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(QStringLiteral("« ") + grille + QStringLiteral(" »")) && error.contains("grille vierge"),
+             qPrintable(error));
+    QCOMPARE(readFile(grille), blank);
+    QCOMPARE(readFile(installedGrille), blank);
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(w.history().modified());
+    // Another name in the same folder is fine.
+    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille-copie.bmp"))};
+    f.click(centreOf(w.Sav));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(!w.history().modified());
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"

@@ -1,0 +1,79 @@
+#include "ui/EditKeys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+EditKeys::EditKeys(QWidget* window, QWidget* surface, QList<QKeySequence> keys)
+    : QObject(window), window_(window), surface_(surface), keys_(std::move(keys))
+{
+    qApp->installEventFilter(this);
+}
+
+EditKeys::~EditKeys()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool EditKeys::isTextField(QObject* o) const
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->window() != window_)
+        return false;
+    if (qobject_cast<QLineEdit*>(w))
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->isEditable();
+}
+
+bool EditKeys::isEditKey(const QKeyCombination& key) const
+{
+    const QKeySequence pressed(key);
+    for (const QKeySequence& k : keys_)
+        if (k == pressed)
+            return true;
+    return false;
+}
+
+bool EditKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched == surface_)
+            toWindow_ = true;
+        else if (isTextField(watched) || (watched->parent() && isTextField(watched->parent())))
+            toWindow_ = false;
+        break;
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (isTextField(watched) && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            toWindow_ = false;
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Control: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
+            break;   // the first half of a shortcut, not typing
+        default:
+            if (isTextField(watched) && !isEditKey(key->keyCombination()))
+                toWindow_ = false;
+        }
+        break;
+    }
+    case QEvent::ShortcutOverride:
+        // Not accepted here, the key is left to the window's shortcuts.
+        if (toWindow_ && isTextField(watched) && isEditKey(static_cast<QKeyEvent*>(event)->keyCombination()))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,35 @@
+#pragma once
+// Where the editing keys (undo, redo, copy, paste, delete) go while a one-line
+// text box of the window has the keyboard focus. Qt gives them to the text box,
+// which keeps the focus when the mouse presses on a picture. Here they follow
+// what the user worked on last: after a press on `surface` they go to the
+// window's own shortcuts, until the text box is clicked or typed into again.
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace ui {
+
+class EditKeys : public QObject {
+public:
+    EditKeys(QWidget* window, QWidget* surface, QList<QKeySequence> keys);
+    ~EditKeys() override;
+    // Whether the keys now go to the window rather than to the focused text box.
+    bool toWindow() const { return toWindow_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isTextField(QObject* o) const;
+    bool isEditKey(const QKeyCombination& key) const;
+
+    QPointer<QWidget> window_;
+    QPointer<QWidget> surface_;
+    QList<QKeySequence> keys_;
+    bool toWindow_ = false;
+};
+
+} // namespace ui
