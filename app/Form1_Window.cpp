@@ -1,3 +1,4 @@
+#include "app/BuiltInPictures.h"
 #include "app/Form1.h"
 #include "app/Layout.h"
 #include "sheet/Geometry.h"
@@ -14,11 +15,6 @@
 #include <string>
 #include <string_view>
 
-static void initPictures()
-{
-    Q_INIT_RESOURCE(pictures);
-}
-
 namespace {
 
 QImage picture(const QString& name)
@@ -27,17 +23,13 @@ QImage picture(const QString& name)
     // converting a stored copy of its 2.8 MB.
     if (name == QLatin1String("Vu"))
         return sheet::blankSheet();
-    QImage img(QStringLiteral(":/pictures/") + name + QStringLiteral(".png"));
-    return img.format() == QImage::Format_ARGB32 || img.hasAlphaChannel()
-        ? img.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-        : img.convertToFormat(QImage::Format_RGB32);
+    return app::builtInPicture(name);
 }
 
 } // namespace
 
 TForm1::TForm1(const ui::Services& services, QWidget* parent) : ui::Window(services, parent)
 {
-    initPictures();
     ui::InputState::instance();   // starts following the pointer and keys
     setWindowTitle(QStringLiteral("HARMOBLOC"));
     QPalette pal = palette();

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/BuiltInPictures.h"
 #include "generated/Install.h"
 #include "ui/Services.h"
 
@@ -7,6 +8,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 namespace app {
@@ -21,7 +23,7 @@ void setUpApplication(QApplication& application)
     // the start.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(builtInPicture(QStringLiteral("icon-%1").arg(size))));
     QApplication::setWindowIcon(icon);
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

@@ -142,7 +142,6 @@ QByteArray savedBytes(const QImage& picture)
 class TestBmp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Q_INIT_RESOURCE(pictures); }
     void headerCheck_data();
     void headerCheck();
     void runLengthCoded_data();

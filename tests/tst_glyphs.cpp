@@ -149,7 +149,6 @@ private slots:
 
 void TestGlyphs::initTestCase()
 {
-    Q_INIT_RESOURCE(pictures);
     QVERIFY(!load("BarG.png").isNull());
 }
 

@@ -90,7 +90,6 @@ private slots:
 };
 void TestPictures::initTestCase()
 {
-    Q_INIT_RESOURCE(pictures);
     QVERIFY(!load("Img1.png").isNull());
 }
 

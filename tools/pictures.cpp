@@ -12,8 +12,10 @@ QList<Asset> allAssets()
         assets.append({name + ".png", sign(name)});
     for (const QString& name : glyphNames())
         assets.append({name + ".png", glyph(name)});
+    // The window shows the icon small; the desktop reads the large sizes from the
+    // installed files.
     for (int size : iconSizes())
-        assets.append({QStringLiteral("icon-%1.png").arg(size), icon(size)});
+        assets.append({QStringLiteral("icon-%1.png").arg(size), icon(size), size <= 64});
     return assets;
 }
 

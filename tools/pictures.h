@@ -53,12 +53,13 @@ QStringList glyphNames();
 QImage icon(int size);
 QList<int> iconSizes();
 
-// Every picture with the file name it is stored under in the resources
-// (":/pictures/<fileName>"): Img1.png..Img7.png, <sign>.png, <glyph>.png,
-// icon-<size>.png.
+// Every picture the program carries, with the name of its PNG file: Img1.png ..
+// Img7.png, <sign>.png, <glyph>.png, icon-<size>.png. The program knows each by
+// that name without ".png" (app/BuiltInPictures.h).
 struct Asset {
     QString fileName;
     QImage image;
+    bool inProgram = true;   // false: only installed (the icon's large sizes)
 };
 QList<Asset> allAssets();
 

@@ -1,5 +1,7 @@
 #pragma once
 // Small checks on the built-in pictures, shared by the picture suites.
+#include "app/BuiltInPictures.h"
+
 #include <QImage>
 #include <QString>
 #include <QtTest>
@@ -14,9 +16,11 @@ inline constexpr QRgb kGrey = qRgb(128, 128, 128);
 inline constexpr QRgb kSilver = qRgb(192, 192, 192);
 inline constexpr QRgb kClear = qRgba(0, 0, 0, 0);
 
+// A built-in picture as the window gets it; `name` as the generator's PNG files
+// are named ("Img1.png").
 inline QImage load(const QString& name)
 {
-    return QImage(":/pictures/" + name);
+    return app::builtInPicture(QString(name).remove(QLatin1String(".png")));
 }
 
 inline QString describe(QRgb c)
