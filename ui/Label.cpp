@@ -3,6 +3,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -14,6 +18,7 @@ Label::Label(QWidget* parent) : Control<PlainWidget>(parent)
 void Label::setCaption(const QString& text)
 {
     caption_ = text;
+    drawing_.reset();
     adjust();
     update();
 }
@@ -22,6 +27,7 @@ void Label::setFontSpec(const FontSpec& font)
 {
     family_ = QString::fromLatin1(font.family);
     setFont(makeFont(font));
+    drawing_.reset();
     adjust();
 }
 
@@ -34,6 +40,7 @@ void Label::setTextColor(const QColor& c)
 void Label::setCentered(bool on)
 {
     centered_ = on;
+    drawing_.reset();
     update();
 }
 
@@ -59,6 +66,12 @@ void Label::changeEvent(QEvent* e)
     Control<PlainWidget>::changeEvent(e);
 }
 
+void Label::resizeEvent(QResizeEvent* e)
+{
+    drawing_.reset();
+    Control<PlainWidget>::resizeEvent(e);
+}
+
 void Label::adjust()
 {
     if (!autoSize_)
@@ -80,21 +93,39 @@ void Label::adjust()
     }
 }
 
-QFont Label::drawingFont() const
+const QFont& Label::drawingFont()
+{
+    if (!drawing_)
+        drawing_ = fittedFont();
+    return *drawing_;
+}
+
+QFont Label::fittedFont() const
 {
     if (!isSymbolFace(family_))
         return font();
     const QString shown = symbolText(family_, caption_);
     QFont f = font();
-    for (int px = font().pixelSize(); px > 1; --px) {
+    const auto fits = [&](int px) {
         f.setPixelSize(px);
         const QFontMetrics fm(f);
         const int left = centered_ ? (width() - fm.horizontalAdvance(shown)) / 2 : 0;
         const QRect ink = fm.tightBoundingRect(shown).translated(left, fm.ascent());
         // One pixel to spare right and below for the engraved copy of a disabled label.
-        if (ink.left() >= 0 && ink.top() >= 0 && ink.right() + 1 < width() && ink.bottom() + 1 < height())
-            break;
-    }
+        return ink.left() >= 0 && ink.top() >= 0 && ink.right() + 1 < width() && ink.bottom() + 1 < height();
+    };
+    const int nominal = font().pixelSize();
+    if (fits(nominal))
+        return f;
+    // The picture grows with the size: start from the size it scales down to, one
+    // above to spare rounding, rather than trying every size from the nominal one.
+    const QRect ink = QFontMetrics(f).tightBoundingRect(shown);
+    const double scale = std::min(double(width() - 1) / std::max(1, ink.width()),
+                                  double(height() - 1) / std::max(1, ink.height()));
+    int px = std::min(nominal - 1, std::max(1, int(std::ceil(nominal * scale)) + 1));
+    while (px > 1 && !fits(px))
+        --px;
+    f.setPixelSize(std::max(px, 1));
     return f;
 }
 

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace ui {
 
 // Static text drawn over whatever lies beneath it. A label in a symbol face keeps
@@ -26,12 +28,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void adjust();
     // The font the caption is drawn in: the label's own, or a smaller one that keeps
-    // a symbol's stand-in picture inside the label.
-    QFont drawingFont() const;
+    // a symbol's stand-in picture inside the label. Worked out once, not at every
+    // paint: each size tried loads a font of its own.
+    const QFont& drawingFont();
+    QFont fittedFont() const;
+    std::optional<QFont> drawing_;
     QString caption_;
     QString family_;
     QColor color_ = Qt::black;
