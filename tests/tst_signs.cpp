@@ -194,7 +194,7 @@ void TestSigns::doubleClickSendsHome()
     if (label)
         label->setText(QStringLiteral("Fine"));
     w->move(300, 207);
-    QVERIFY(doubleClickItem(f, QPoint(302, 209)));
+    QVERIFY(doubleClickItem(f, w->pos() + QPoint(2, 2)));
     QCOMPARE(w->pos(), expected);
     if (label)
         QCOMPARE(label->text(), QStringLiteral("texte"));
@@ -209,7 +209,7 @@ void TestSigns::moveAfterDoubleClickEndsWithoutTheUsersRelease()
     Fixture f;
     QWidget* w = f.form->fois3;
     w->move(200, 250);   // where the drop rule leaves it
-    QVERIFY(doubleClickItem(f, QPoint(205, 255)));
+    QVERIFY(doubleClickItem(f, w->pos() + QPoint(5, 5)));
     QCOMPARE(w->pos(), QPoint(1404, 394));
     QCOMPARE(ui::screenCursor(), ui::crDefault);
     QVERIFY(!ui::InputState::instance().leftButtonDown());

@@ -78,7 +78,7 @@ enum class Gesture { Click, DoubleClick, RightClick, PressInReleaseOut };
 
 // Every kind of control placed at the same spot with the same size.
 const QRect kSpot(40, 30, 80, 30);
-const QPoint kInside(50, 37);     // (10, 7) in the control
+const QPoint kInside = kSpot.topLeft() + QPoint(10, 7);
 const QPoint kOutside(200, 150);
 
 template <class C>
@@ -242,7 +242,7 @@ void TestUiEvents::disabledControlLetsMouseThrough()
     rec.watch(pic, "pic");
     rec.watch(label, "label");
     QVERIFY(w.showExposed());
-    const QPoint onLabel(50, 47);
+    const QPoint onLabel = label->pos() + QPoint(10, 7);
 
     w.click(onLabel);
     QCOMPARE(rec.lines, QStringList({"label:down L", "label:click", "label:up L"}));
@@ -254,7 +254,7 @@ void TestUiEvents::disabledControlLetsMouseThrough()
     w.click(onLabel);
     QCOMPARE(rec.lines, QStringList({"pic:down L", "pic:click", "pic:up L"}));
     // The picture gets its own coordinates, not the label's.
-    QCOMPARE(rec.points.first(), onLabel - QPoint(20, 20));
+    QCOMPARE(rec.points.first(), onLabel - pic->pos());
     w.click(onLabel, Qt::RightButton);
     QCOMPARE(rec.lines.mid(3), QStringList({"pic:down R", "pic:up R"}));
 
@@ -288,7 +288,7 @@ void TestUiEvents::doubleClickReachesControlEnabledByFirstClick()
     };
     QVERIFY(w.showExposed());
 
-    w.doubleClick(QPoint(50, 47));
+    w.doubleClick(slot->pos() + QPoint(10, 7));
     QCOMPARE(rec.lines, QStringList({"pic:down L", "pic:click", "pic:up L",
                                      "slot:dbl", "slot:down L double", "slot:up L"}));
     QCOMPARE(rec.points.last(), QPoint(10, 7));

@@ -103,13 +103,13 @@ void TestUiGuard::handlerExceptionShowsOneErrorAndWindowGoesOn()
     good->handlers().onClick = [&](QWidget*) { ++goodClicks; };
     QVERIFY(w.showExposed());
 
-    w.click(QPoint(20, 15));
+    w.click(bad);
     QCOMPARE(errors.texts, QStringList{expected});
 
-    w.click(QPoint(20, 55));
+    w.click(good);
     QCOMPARE(goodClicks, 1);
     // The guard is not used up by the first exception.
-    w.click(QPoint(20, 15));
+    w.click(bad);
     QCOMPARE(errors.texts, QStringList({expected, expected}));
 }
 
@@ -125,7 +125,7 @@ void TestUiGuard::exceptionsFromChangeAndExitAreCaught()
     combo->handlers().onChange = [](QWidget*) { throw ui::Error("Choix impossible"); };
     QVERIFY(w.showActive());
 
-    w.click(QPoint(20, 20));
+    w.click(edit);
     QTRY_VERIFY(edit->hasFocus());
     QTest::keyClick(w.handle(), Qt::Key_Tab);
     QTRY_VERIFY(combo->hasFocus());

@@ -57,7 +57,7 @@ void TestUiText::editTypingLimit()
     QCOMPARE(edit->text(), programText);   // the program's text is never cut
     QVERIFY(w.showActive());
 
-    w.click(QPoint(20, 20));
+    w.click(edit);
     QTRY_VERIFY(edit->hasFocus());
     QTest::keyClick(w.handle(), Qt::Key_End);
     w.type(keys);
@@ -177,7 +177,7 @@ void TestUiText::comboChangeComesFromTheUserOnly()
     QCOMPARE(combo->text(), QString("8 lignes de mesures"));
     QVERIFY(w.showActive());
 
-    w.click(QPoint(20, 20));
+    w.click(combo);
     QTRY_VERIFY(combo->hasFocus());
     combo->setText("7 lignes");
     QVERIFY(seen.isEmpty());
