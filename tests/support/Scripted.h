@@ -129,10 +129,11 @@ struct Fixture {
 
     // Input that a modal loop started by the next press must find waiting: each
     // step runs once the program dispatches events again, after the step before
-    // it, with a pass of the loop between two steps.
+    // it, with a pass of the loop between two steps. Steps come as the window
+    // system's input does, after what the program itself has posted.
     void queue(std::function<void()> step, int afterMs = 0);
     // A left-button drag from `from` along `path`, at a user's pace: a pass of the
-    // loop sees every point, and the release comes a little after the last one.
+    // loop sees every point, and the release comes on a pass of its own.
     void drag(const QPoint& from, const QList<QPoint>& path);
     // The same drag as a quick flick delivers it: the last motion and the release
     // arrive together, with no pass of the loop between them.
