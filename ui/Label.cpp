@@ -117,15 +117,18 @@ QFont Label::fittedFont() const
     const int nominal = font().pixelSize();
     if (fits(nominal))
         return f;
-    // The picture grows with the size: start from the size it scales down to, one
-    // above to spare rounding, rather than trying every size from the nominal one.
-    const QRect ink = QFontMetrics(f).tightBoundingRect(shown);
-    const double scale = std::min(double(width() - 1) / std::max(1, ink.width()),
-                                  double(height() - 1) / std::max(1, ink.height()));
-    int px = std::min(nominal - 1, std::max(1, int(std::ceil(nominal * scale)) + 1));
+    // The picture grows in proportion to the size, give or take a pixel of
+    // rounding: sizes well above the one the nominal measures scale to cannot fit
+    // and are not tried. Each size tried loads a font engine of its own.
+    const QFontMetrics fm(f);
+    const QRect ink = fm.tightBoundingRect(shown);
+    const int left = centered_ ? (width() - fm.horizontalAdvance(shown)) / 2 : 0;
+    const double scale = std::min(double(width() - 1) / std::max(1, ink.right() + left + 1),
+                                  double(height() - 1) / std::max(1, ink.bottom() + fm.ascent() + 1));
+    int px = std::max(1, std::min(nominal - 1, int(nominal * scale) + 2));
     while (px > 1 && !fits(px))
         --px;
-    f.setPixelSize(std::max(px, 1));
+    f.setPixelSize(px);
     return f;
 }
 
