@@ -7,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    app::prepareMemory();
     QApplication application(argc, argv);
     app::setUpApplication(application);
 

@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    app::prepareMemory();
     QApplication application(argc, argv);
     app::setUpApplication(application);
     ui::DesktopServices desktop;

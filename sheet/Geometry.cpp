@@ -2,9 +2,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cstdlib>
-
-#include <sys/mman.h>
 #include <vector>
 
 namespace sheet {
@@ -23,33 +20,9 @@ CellSearch findCell(int x, int y)
     return {std::nullopt, rowTop};
 }
 
-namespace {
-
-// A picture whose pixels lie in memory the kernel may back with huge pages: the
-// first touch of the sheet's 2.8 MB then costs two page faults instead of some
-// seven hundred, and page faults are dear, on virtual machines above all.
-QImage inHugePages(int width, int height)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr size_t hugePage = size_t(2) << 20;
-    const qsizetype bytesPerLine = qsizetype(width) * 4;
-    // Whole huge pages: the tail would otherwise take a fault every 4 KB.
-    const size_t bytes = (size_t(bytesPerLine) * size_t(height) + hugePage - 1) / hugePage * hugePage;
-    void* memory = nullptr;
-    if (posix_memalign(&memory, hugePage, bytes) == 0) {
-        madvise(memory, bytes, MADV_HUGEPAGE);   // only advice: without it, ordinary pages
-        return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, QImage::Format_RGB32,
-                      [](void* pixels) { std::free(pixels); }, memory);
-    }
-#endif
-    return QImage(width, height, QImage::Format_RGB32);
-}
-
-} // namespace
-
 QImage blankSheet()
 {
-    QImage sheet = inHugePages(Width, Height);
+    QImage sheet(Width, Height, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     const QRgb black = qRgb(0, 0, 0);
     const int gridBottom = HeaderRows + Lines * CellHeight;
