@@ -25,12 +25,13 @@ namespace app {
 void prepareMemory()
 {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-    // Start-up touches some 30 MB for the first time (the window's backing store,
-    // the sheet, Qt's, fontconfig's and the fonts' data), in about 3000 page faults
-    // of 4 KB, which cost some 15 µs each on a virtual machine: a good third of the
-    // start. Taken from the heap, whose next 32 MB the kernel may back with 2 MB
-    // pages, they take a few hundred. Large blocks then come from the heap too, not
-    // from a mapping of their own, and the heap grows 32 MB at a time.
+    // Start-up touches memory for the first time in some 3000 page faults of 4 KB
+    // (the window's 6 MB backing store, the 2.8 MB sheet, Qt's and the fonts'
+    // data), which cost some 15 µs each on a virtual machine: a good part of the
+    // start. Here glibc takes blocks up to 32 MB from the heap rather than from a
+    // mapping of their own, grows the heap 32 MB at a time, and the kernel is asked
+    // to back that stretch with 2 MB pages: the whole run then takes about 1600
+    // page faults, most of them the libraries' own.
     constexpr std::size_t reserve = std::size_t(32) << 20;
     constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
     mallopt(M_MMAP_THRESHOLD, int(reserve));
@@ -46,9 +47,16 @@ void prepareMemory()
     if (first == 0 || first >= end || end - first > reserve + hugePage)
         return;
     const std::uintptr_t start = (first + hugePage - 1) & ~(hugePage - 1);
+    if (start >= end)
+        return;
     // Advice only: where the kernel gives no large pages, nothing changes.
-    if (start < end)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    // The stretch below the first large page (under 2 MB) is taken and kept,
+    // never touched beyond its first bytes, so that what start-up allocates next
+    // lands in large pages.
+    [[maybe_unused]] static void* volatile kept = nullptr;
+    if (start > first)
+        kept = std::malloc(start - first);
 #endif
 }
 
