@@ -13,6 +13,7 @@
 #include "ui/Drag.h"
 #include "ui/InputState.h"
 #include "ui/Lookup.h"
+#include "ui/ScrollHost.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -188,6 +189,8 @@ private Q_SLOTS:
     void questionBeforeWorkIsLost();
     void noQuestionWithoutUnsavedWork_data();
     void noQuestionWithoutUnsavedWork();
+    void closingTheProgramsWindowAsks_data();
+    void closingTheProgramsWindowAsks();
 
     void dialogFolder_data();
     void dialogFolder();
@@ -878,6 +881,31 @@ void TestUndo::noQuestionWithoutUnsavedWork()
 }
 
 // ------------------------------------------------------------------ where files go
+
+// The program's window is the scrolling host around the form: closing it, as the
+// window manager does, asks the same question.
+void TestUndo::closingTheProgramsWindowAsks_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Non") << Answer::No << true;
+    QTest::newRow("Annuler") << Answer::Cancel << false;
+}
+
+void TestUndo::closingTheProgramsWindowAsks()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, closes);
+    Fixture f(QGuiApplication::primaryScreen());
+    QVERIFY(f.host);
+    compose(f);
+    stamp(f, 1, 0);
+    QVERIFY(f.form->history().modified());
+    f.dialogs.answers = {answer};
+    f.window()->close();
+    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
+    QCOMPARE(f.host->isVisible(), !closes);
+}
 
 void TestUndo::dialogFolder_data()
 {

@@ -2,6 +2,8 @@
 #include "ui/Drag.h"
 #include "ui/InputState.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -108,6 +110,19 @@ bool ScrollHost::event(QEvent* e)
         }
     }
     return done;
+}
+
+void ScrollHost::closeEvent(QCloseEvent* e)
+{
+    // Whether the window may close is the content's to say: it may hold work that
+    // was not saved, and ask first.
+    if (QWidget* content = widget()) {
+        QCloseEvent ask;
+        QCoreApplication::sendEvent(content, &ask);
+        e->setAccepted(ask.isAccepted());
+        return;
+    }
+    QScrollArea::closeEvent(e);
 }
 
 // While a control is moved with the mouse, or a chord dragged, a pointer at or
