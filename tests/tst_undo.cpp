@@ -612,10 +612,13 @@ void TestUndo::menuShortcuts()
 void TestUndo::keysInATextFieldEditItsText_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::newRow("title field") << "Edit3";
-    QTest::newRow("chord entry box") << "Edit0";
-    QTest::newRow("text label") << "TL";
-    QTest::newRow("line chooser") << "Choi";
+    QTest::addColumn<bool>("hosted");   // in the scrolling window the program opens
+    const std::pair<const char*, const char*> fields[] = {
+        {"title field", "Edit3"}, {"chord entry box", "Edit0"}, {"text label", "TL"}, {"line chooser", "Choi"}};
+    for (const auto& [name, field] : fields) {
+        QTest::newRow(name) << field << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + ", program's window")) << field << true;
+    }
 }
 
 // While a text field has the focus and is being worked in, the editing keys act
@@ -625,7 +628,9 @@ void TestUndo::keysInATextFieldEditItsText_data()
 void TestUndo::keysInATextFieldEditItsText()
 {
     QFETCH(QString, field);
-    Fixture f;
+    QFETCH(bool, hosted);
+    const auto fixture = hosted ? std::make_unique<Fixture>(QGuiApplication::primaryScreen()) : std::make_unique<Fixture>();
+    Fixture& f = *fixture;
     TForm1& w = *f.form;
     activate(f);
     compose(f);

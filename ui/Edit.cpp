@@ -97,7 +97,8 @@ void moveFocus(QWidget* to)
 QLineEdit* focusedTextField(const QWidget* window)
 {
     QWidget* w = QApplication::focusWidget();
-    if (!w || w->window() != window)
+    // Within the form, whichever window holds it.
+    if (!w || !window->isAncestorOf(w))
         return nullptr;
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit;

@@ -31,7 +31,7 @@ private:
 // where Qt sends no focus events at all.
 void moveFocus(QWidget* to);
 
-// The one-line text box of `window` that has the keyboard focus, the editable
+// The one-line text box inside `window` that has the keyboard focus, the editable
 // part of a combo box included; nullptr when the focus is elsewhere.
 QLineEdit* focusedTextField(const QWidget* window);
 

@@ -21,7 +21,8 @@ EditKeys::~EditKeys()
 bool EditKeys::isTextField(QObject* o) const
 {
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w->window() != window_)
+    // Within the form, whichever window holds it.
+    if (!w || !window_ || !window_->isAncestorOf(w))
         return false;
     if (qobject_cast<QLineEdit*>(w))
         return true;

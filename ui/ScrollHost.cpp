@@ -45,6 +45,11 @@ int autoScrollStep(int overshoot)
 ScrollHost::ScrollHost(QWidget* content)
 {
     setFrameShape(QFrame::NoFrame);
+    // A scroll area takes the keyboard focus when it is clicked, which a press on
+    // a picture or a label of the content would then take from the text box that
+    // has it, telling the box it was left. The window is only a frame: the focus
+    // stays where the content puts it.
+    setFocusPolicy(Qt::NoFocus);
     setWindowTitle(content->windowTitle());
     if (content->testAttribute(Qt::WA_SetWindowIcon))
         setWindowIcon(content->windowIcon());
