@@ -98,6 +98,8 @@ Fixture::Fixture(ui::Printer& printerService) : otherPrinter(&printerService)
 
 void Fixture::showPlain()
 {
+    if (qEnvironmentVariableIsSet("HARMOBLOC_TEST_IN_WINDOW"))
+        return showHosted(QGuiApplication::primaryScreen());
     ui::InputState::instance().reset();
     held = {};
     form = std::make_unique<TForm1>(services());
@@ -108,6 +110,11 @@ void Fixture::showPlain()
 }
 
 Fixture::Fixture(QScreen* screen)
+{
+    showHosted(screen);
+}
+
+void Fixture::showHosted(QScreen* screen)
 {
     ui::InputState::instance().reset();
     held = {};

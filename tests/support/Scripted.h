@@ -97,6 +97,8 @@ struct Fixture {
     std::unique_ptr<ui::ScrollHost> host;   // only when hosted
     ui::Printer* otherPrinter = nullptr;
 
+    // The bare form, or, when HARMOBLOC_TEST_IN_WINDOW is set, the form inside the
+    // window the program opens on the primary screen: the suites run both ways.
     explicit Fixture(const QStringList& folders = {});
     // The form inside the window the program opens, fitted to `screen`.
     explicit Fixture(QScreen* screen);
@@ -143,6 +145,7 @@ struct Fixture {
 
 private:
     void showPlain();
+    void showHosted(QScreen* screen);
     struct Step {
         std::function<void()> run;
         int afterMs;
