@@ -51,8 +51,15 @@ click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
 # late. Names match whatever their case, so a box titled "Harmobloc" is the second
 # window of that name beside the main one.
 dialog() {
+    local focus
     for _ in $(seq 200); do
-        [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ] && break
+        if [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ]; then
+            # Keys go where the focus is: wait until the box has it, not the main
+            # window still, as happens on a loaded machine.
+            focus=$(xdotool getwindowfocus -f 2>/dev/null)
+            [ -n "$focus" ] && [ "$focus" != "$win" ] \
+                && xdotool getwindowname "$focus" 2>/dev/null | grep -qiE "$1" && break
+        fi
         sleep 0.1
     done
     sleep 0.2

@@ -49,8 +49,15 @@ click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
 # late. Names match whatever their case, so a box titled "Harmobloc" is the second
 # window of that name beside the main one.
 dialog() {
+    local focus
     for _ in $(seq 200); do
-        [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ] && break
+        if [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ]; then
+            # Keys go where the focus is: wait until the box has it, not the main
+            # window still, as happens on a loaded machine.
+            focus=$(xdotool getwindowfocus -f 2>/dev/null)
+            [ -n "$focus" ] && [ "$focus" != "$win" ] \
+                && xdotool getwindowname "$focus" 2>/dev/null | grep -qiE "$1" && break
+        fi
         sleep 0.1
     done
     sleep 0.2
@@ -90,9 +97,20 @@ session() {
         exit 77
     fi
     if [ "$screen" != "$size" ]; then
-        openbox >"$work/wm.log" 2>&1 &
-        wm=$!
-        for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+        # Now and then, on a loaded machine, it cannot open a display that has just
+        # come up: it is started again, a few times.
+        for _ in 1 2 3; do
+            openbox >"$work/wm.log" 2>&1 &
+            wm=$!
+            for _ in $(seq 50); do
+                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break 2
+                kill -0 "$wm" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; wm=""
+            sleep 0.5
+        done
+        [ -n "$wm" ] || { fail "the window manager did not start"; cat "$work/wm.log"; return; }
         # It announces itself before it has finished starting, and drops what a
         # window asks of it meanwhile; on a desktop it is long up when we start.
         sleep 1
