@@ -14,19 +14,11 @@ for tool in Xvfb xdotool convert; do
 done
 
 work=$(mktemp -d)
-# Xvfb picks a free display itself and writes its number once it is ready: a number
-# chosen here could be taken by a session running at the same time.
-Xvfb -displayfd 3 -screen 0 1600x1050x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=""; prog=""
 cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-if ! xdotool getmouselocation >/dev/null 2>&1; then
-    echo "SKIPPED: no X server could be started"
-    exit 77
-fi
+. "$(dirname "$0")/session.sh"
+start_x 1600x1050
 
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
 "$app" >"$work/app.log" 2>&1 &
@@ -45,49 +37,16 @@ OX=$X; OY=$Y
 sleep 0.5
 
 at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
-click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
-# Waits until $2 windows (1 unless told) named $1 show, before keys are typed into
-# a dialog of the program: a slow run (a sanitizer build, a busy machine) opens it
-# late. Names match whatever their case, so a box titled "Harmobloc" is the second
-# window of that name beside the main one.
-dialog() {
-    local focus
-    for _ in $(seq 200); do
-        if [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ]; then
-            # Keys go where the focus is: wait until the box has it, not the main
-            # window still, as happens on a loaded machine.
-            focus=$(xdotool getwindowfocus -f 2>/dev/null)
-            [ -n "$focus" ] && [ "$focus" != "$win" ] \
-                && xdotool getwindowname "$focus" 2>/dev/null | grep -qiE "$1" && break
-        fi
-        sleep 0.1
-    done
-    sleep 0.2
-}
-dclick() { at "$1" "$2"; xdotool click --repeat 2 --delay 60 1; sleep 0.4; }
-drag() {   # from x y to x y, with the button held and several moves on the way
-    at "$1" "$2"; xdotool mousedown 1; sleep 0.1
-    for i in 1 2 3 4 5 6 7 8; do
-        at $(( $1 + ($3 - $1) * i / 8 )) $(( $2 + ($4 - $2) * i / 8 )); sleep 0.05
-    done
-    sleep 0.1; xdotool mouseup 1; sleep 0.3
-}
-cell() { echo $(( 8 + 63 * $1 + 30 )) $(( 34 + 16 * $2 + 7 )); }
 
 click 287 285                           # template 3
 drag $(cell 3 0) 323 233                # "C"  -> Ed3G
 drag $(cell 19 3) 382 248               # "E11" -> Ed3D
 click 348 275                           # the typed "Eb79/Bb" -> Ed3B
-dclick $((6 + 200)) $((307 + 60))       # sheet cell (1, 0)
-dclick $((6 + 700)) $((307 + 400))      # sheet cell (5, 4)
+double_click $((6 + 200)) $((307 + 60))       # sheet cell (1, 0)
+double_click $((6 + 700)) $((307 + 400))      # sheet cell (5, 4)
 
 out="$work/grille.bmp"
-click 1050 16                           # "4- Sauver une grille"
-dialog '^Harmobloc$' 2; xdotool key Return   # "Oui"
-dialog '^Enregistrer sous$'
-xdotool type --delay 20 "$out"; sleep 0.2; xdotool key Return
-for _ in $(seq 200); do [ -s "$out" ] && break; sleep 0.1; done
-dialog '^Harmobloc$' 2; xdotool key Return   # the confirmation box
+save_sheet "$out"
 [ -s "$out" ] || { echo "FAIL: nothing was saved"; import -window root "$work/fail.png"; exit 1; }
 
 # The picture: 1025 x 684; frames around the two cells, strokes inside them,

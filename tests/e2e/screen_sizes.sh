@@ -31,6 +31,7 @@ cleanup() {
     wait 2>/dev/null; prog=""; wm=""; xvfb=""
 }
 trap 'cleanup; rm -rf "$work"' EXIT
+. "$(dirname "$0")/session.sh"
 fails=0
 fail() { echo "FAIL ($size): $*"; fails=1; }
 shot() { [ -n "${HARMOBLOC_SCREENSHOTS:-}" ] && import -window root "$HARMOBLOC_SCREENSHOTS/x-$size-$1.png"; }
@@ -43,40 +44,12 @@ at() {
     fi
     xdotool mousemove $((OX + x)) $((OY + y))
 }
-click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
-# Waits until $2 windows (1 unless told) named $1 show, before keys are typed into
-# a dialog of the program: a slow run (a sanitizer build, a busy machine) opens it
-# late. Names match whatever their case, so a box titled "Harmobloc" is the second
-# window of that name beside the main one.
-dialog() {
-    local focus
-    for _ in $(seq 200); do
-        if [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ]; then
-            # Keys go where the focus is: wait until the box has it, not the main
-            # window still, as happens on a loaded machine.
-            focus=$(xdotool getwindowfocus -f 2>/dev/null)
-            [ -n "$focus" ] && [ "$focus" != "$win" ] \
-                && xdotool getwindowname "$focus" 2>/dev/null | grep -qiE "$1" && break
-        fi
-        sleep 0.1
-    done
-    sleep 0.2
-}
-stamp() { at "$1" "$2"; xdotool click --repeat 2 --delay 60 1; sleep 0.4; }
-drag() {   # from x y to x y, with the button held and several moves on the way
-    at "$1" "$2"; xdotool mousedown 1; sleep 0.1
-    for i in 1 2 3 4 5 6 7 8; do
-        at $(( $1 + ($3 - $1) * i / 8 )) $(( $2 + ($4 - $2) * i / 8 )); sleep 0.05
-    done
-    sleep 0.1; xdotool mouseup 1; sleep 0.3
-}
 # The wheel, over the sheet in any state of the view: up/down, then left/right.
 wheel() { xdotool mousemove $((OX + 300)) $((OY + VH - 60)); xdotool click --repeat 40 --delay 5 "$1"; sleep 0.3; }
 top() { wheel 4; sy=0; }
 bottom() { wheel 5; sy=$MAXY; }
 left() { wheel 6; sx=0; }
 right() { wheel 7; sx=$MAXX; }
-cell() { echo $(( 8 + 63 * $1 + 30 )) $(( 34 + 16 * $2 + 7 )); }
 
 session() {
     local screen=${size%+wm} sw sh
@@ -85,17 +58,7 @@ session() {
         echo "SKIPPED ($size): openbox is not installed"
         return
     fi
-    # The server picks a free display itself, as other sessions may run at once.
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-    export DISPLAY=:$(head -1 "$work/display")
-    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-    if [ ! -s "$work/display" ] || ! xdotool getmouselocation >/dev/null 2>&1; then
-        echo "SKIPPED: no X server could be started"
-        exit 77
-    fi
+    start_x "$screen"
     if [ "$screen" != "$size" ]; then
         # Now and then, on a loaded machine, it cannot open a display that has just
         # come up: it is started again, a few times.
@@ -168,25 +131,20 @@ session() {
     xdotool mouseup 1; sleep 0.3
     shot carried
 
-    stamp $((6 + 256 + 60)) $((307 + 60))             # line 1, view at the top
+    double_click $((6 + 256 + 60)) $((307 + 60))             # line 1, view at the top
     bottom
-    stamp $((6 + 256 + 60)) $((307 + 27 + 7 * 82 + 40))    # line 8, view at the bottom
+    double_click $((6 + 256 + 60)) $((307 + 27 + 7 * 82 + 40))    # line 8, view at the bottom
     shot stamped
     top
 
     # Its double click sends the sign home and parks the pointer at 910, 270.
-    stamp $((368 + 10)) $((210 + 6))
+    double_click $((368 + 10)) $((210 + 6))
     eval "$(xdotool getmouselocation --shell)"
     [ "$X" = 910 ] && [ "$Y" = 270 ] || fail "pointer parked at $X,$Y"
     shot home
 
     local out="$work/grille-$size.bmp"
-    click 1050 16                           # "4- Sauver une grille"
-    dialog '^Harmobloc$' 2; xdotool key Return   # "Oui"
-    dialog '^Enregistrer sous$'
-    xdotool type --delay 20 "$out"; sleep 0.2; xdotool key Return
-    for _ in $(seq 200); do [ -s "$out" ] && break; sleep 0.1; done
-    dialog '^Harmobloc$' 2; xdotool key Return   # the confirmation box
+    save_sheet "$out"
     cleanup
     [ -s "$out" ] || { fail "nothing was saved"; return; }
 

@@ -1,0 +1,62 @@
+# What the real-window sessions share: an X server of their own, and a user's
+# gestures on the program's window. Sourced; the script defines at X Y, which
+# moves the pointer to point X, Y of the form, and sets win, the main window.
+
+# Starts Xvfb with one screen of $1 (WxH) and points DISPLAY at it; xvfb holds its
+# process. The server picks a free display itself and writes its number once it
+# is ready: a number chosen here could be taken by a session running at once.
+# Skips the whole test (77) where no server can be started.
+start_x() {
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(head -n1 "$work/display")
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    if [ ! -s "$work/display" ] || ! xdotool getmouselocation >/dev/null 2>&1; then
+        echo "SKIPPED: no X server could be started"
+        exit 77
+    fi
+}
+
+click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+double_click() { at "$1" "$2"; xdotool click --repeat 2 --delay 60 1; sleep 0.4; }
+drag() {   # from x y to x y, with the button held and several moves on the way
+    at "$1" "$2"; xdotool mousedown 1; sleep 0.1
+    for i in 1 2 3 4 5 6 7 8; do
+        at $(( $1 + ($3 - $1) * i / 8 )) $(( $2 + ($4 - $2) * i / 8 )); sleep 0.05
+    done
+    sleep 0.1; xdotool mouseup 1; sleep 0.3
+}
+# The centre of chord palette cell column $1, row $2, in the form.
+cell() { echo $(( 8 + 63 * $1 + 30 )) $(( 34 + 16 * $2 + 7 )); }
+
+# Waits until $2 windows (1 unless told) named $1 show, before keys are typed into
+# a dialog of the program: a slow run (a sanitizer build, a busy machine) opens it
+# late. Names match whatever their case, so a box titled "Harmobloc" is the second
+# window of that name beside the main one.
+dialog() {
+    local focus
+    for _ in $(seq 200); do
+        if [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "${2:-1}" ]; then
+            # Keys go where the focus is: wait until the box has it, not the main
+            # window still, as happens on a loaded machine.
+            focus=$(xdotool getwindowfocus -f 2>/dev/null)
+            [ -n "$focus" ] && [ "$focus" != "$win" ] \
+                && xdotool getwindowname "$focus" 2>/dev/null | grep -qiE "$1" && break
+        fi
+        sleep 0.1
+    done
+    sleep 0.2
+}
+
+# Saves the sheet as file $1 through "4- Sauver une grille": its question, the
+# real save dialog and the confirmation box.
+save_sheet() {
+    click 1050 16
+    dialog '^Harmobloc$' 2; xdotool key Return   # "Oui"
+    dialog '^Enregistrer sous$'
+    xdotool type --delay 20 "$1"; sleep 0.2; xdotool key Return
+    for _ in $(seq 200); do [ -s "$1" ] && break; sleep 0.1; done
+    dialog '^Harmobloc$' 2; xdotool key Return   # the confirmation box
+}
