@@ -94,17 +94,22 @@ void moveFocus(QWidget* to)
         edit->left();
 }
 
-QLineEdit* focusedTextField(const QWidget* window)
+QLineEdit* textFieldIn(const QWidget* window, QObject* o)
 {
-    QWidget* w = QApplication::focusWidget();
+    auto* w = qobject_cast<QWidget*>(o);
     // Within the form, whichever window holds it.
-    if (!w || !window->isAncestorOf(w))
+    if (!w || !window || !window->isAncestorOf(w))
         return nullptr;
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit;
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable())
         return combo->lineEdit();
     return nullptr;
+}
+
+QLineEdit* focusedTextField(const QWidget* window)
+{
+    return textFieldIn(window, QApplication::focusWidget());
 }
 
 } // namespace ui

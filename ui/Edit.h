@@ -31,8 +31,11 @@ private:
 // where Qt sends no focus events at all.
 void moveFocus(QWidget* to);
 
-// The one-line text box inside `window` that has the keyboard focus, the editable
-// part of a combo box included; nullptr when the focus is elsewhere.
+// `o` as a one-line text box inside `window`, the editable part of a combo box
+// included; nullptr when it is none.
+QLineEdit* textFieldIn(const QWidget* window, QObject* o);
+// The one-line text box inside `window` that has the keyboard focus, as above;
+// nullptr when the focus is elsewhere.
 QLineEdit* focusedTextField(const QWidget* window);
 
 } // namespace ui

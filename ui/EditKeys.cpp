@@ -1,9 +1,8 @@
 #include "ui/EditKeys.h"
+#include "ui/Edit.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 namespace ui {
 
@@ -20,14 +19,7 @@ EditKeys::~EditKeys()
 
 bool EditKeys::isTextField(QObject* o) const
 {
-    auto* w = qobject_cast<QWidget*>(o);
-    // Within the form, whichever window holds it.
-    if (!w || !window_ || !window_->isAncestorOf(w))
-        return false;
-    if (qobject_cast<QLineEdit*>(w))
-        return true;
-    auto* combo = qobject_cast<QComboBox*>(w);
-    return combo && combo->isEditable();
+    return textFieldIn(window_, o) != nullptr;
 }
 
 bool EditKeys::isEditKey(const QKeyCombination& key) const

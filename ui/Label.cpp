@@ -6,7 +6,6 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace ui {
 
