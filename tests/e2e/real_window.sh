@@ -31,7 +31,7 @@ for _ in $(seq 100); do
     [ -n "$win" ] && break
     sleep 0.1
 done
-[ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log"; exit 1; }
+[ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 OX=$X; OY=$Y
 sleep 0.5

@@ -86,7 +86,7 @@ session() {
         [ -n "$win" ] && break
         sleep 0.1
     done
-    [ -n "$win" ] || { fail "the window did not open"; cat "$work/app.log"; return; }
+    [ -n "$win" ] || { fail "the window did not open"; cat "$work/app.log" "$work/xvfb.log"; return; }
     sleep 1
     # The client area's place on the screen, and the frame around it.
     local X Y WIDTH HEIGHT left=0 right=0 top=0 bottom=0 extents

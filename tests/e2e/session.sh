@@ -5,10 +5,13 @@
 # Starts Xvfb with one screen of $1 (WxH) and points DISPLAY at it; xvfb holds its
 # process. The server picks a free display itself and writes its number once it
 # is ready: a number chosen here could be taken by a session running at once.
+# It must not reset when its last client leaves: each probe below is a client
+# that comes and goes, and a program connecting while the server resets is
+# refused ("could not connect to display") on a loaded machine.
 # Skips the whole test (77) where no server can be started.
 start_x() {
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(head -n1 "$work/display")
