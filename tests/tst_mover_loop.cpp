@@ -18,14 +18,9 @@ Q_DECLARE_METATYPE(TResizingZone)
 
 using namespace testing;
 
-class TestMoverLoop : public QObject {
+class TestMoverLoop : public MoverSuite {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { silenceGrabWarnings(); }
-    void cleanupTestCase() { restoreMessageHandler(); }
-    void init() { ui::InputState::instance().reset(); }
-    void cleanup() { resetInputAndCursors(); }
-
     void moveKeepsTheGrip_data();
     void moveKeepsTheGrip();
     void moveCallbacksInOrder();

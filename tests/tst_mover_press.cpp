@@ -17,14 +17,9 @@ Q_DECLARE_METATYPE(TResizingZone)
 
 using namespace testing;
 
-class TestMoverPress : public QObject {
+class TestMoverPress : public MoverSuite {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { silenceGrabWarnings(); }
-    void cleanupTestCase() { restoreMessageHandler(); }
-    void init() { ui::InputState::instance().reset(); }
-    void cleanup() { resetInputAndCursors(); }
-
     void pressOutcome_data();
     void pressOutcome();
     void resizeByZone_data();

@@ -17,14 +17,9 @@ Q_DECLARE_METATYPE(TResizingZone)
 
 using namespace testing;
 
-class TestMoverZones : public QObject {
+class TestMoverZones : public MoverSuite {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { silenceGrabWarnings(); }
-    void cleanupTestCase() { restoreMessageHandler(); }
-    void init() { ui::InputState::instance().reset(); }
-    void cleanup() { resetInputAndCursors(); }
-
     // Rules without a window.
     void zoneRule_data();
     void zoneRule();

@@ -198,17 +198,22 @@ bool matches(const QString& text, const char* pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern))).match(text).hasMatch();
 }
 
-void silenceGrabWarnings()
+void MoverSuite::initTestCase()
 {
     previousHandler = qInstallMessageHandler(dropGrabWarnings);
 }
 
-void restoreMessageHandler()
+void MoverSuite::cleanupTestCase()
 {
     qInstallMessageHandler(previousHandler);
 }
 
-void resetInputAndCursors()
+void MoverSuite::init()
+{
+    ui::InputState::instance().reset();
+}
+
+void MoverSuite::cleanup()
 {
     ui::setScreenCursor(ui::crDefault);
     while (QGuiApplication::overrideCursor())

@@ -108,13 +108,18 @@ void watch(TJControl& m, Log& log);
 // Whether the whole of `text` matches the regular expression `pattern`.
 bool matches(const QString& text, const char* pattern);
 
-// The headless platform cannot grab the pointer and says so at every grab. What the
-// loops rely on is Qt's routing of the mouse to the grabbing widget, which works
-// all the same, so the warning is only noise in these suites.
-void silenceGrabWarnings();
-void restoreMessageHandler();
-// What a mover suite does before and after each case: no input state, no cursor
-// left over from the case before.
-void resetInputAndCursors();
+// What the mover's suites do around their cases. The headless platform cannot
+// grab the pointer and says so at every grab; what the loops rely on is Qt's
+// routing of the mouse to the grabbing widget, which works all the same, so the
+// warning is only noise here. Each case starts with no input state and leaves no
+// cursor behind for the next.
+class MoverSuite : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+};
 
 } // namespace testing
