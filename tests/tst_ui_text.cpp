@@ -5,8 +5,13 @@
 #include "ui/Controls.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
+#include "ui/Services.h"
+#include "files/Files.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -27,6 +32,8 @@ private Q_SLOTS:
     void comboChangeComesFromTheUserOnly();
     void comboNeitherCompletesNorLosesItsLine();
     void lineChooserMovesFromTheLineShown();
+    void tabIndentedMessageKeepsItsLines_data();
+    void tabIndentedMessageKeepsItsLines();
 };
 
 void TestUiText::editTypingLimit_data()
@@ -253,6 +260,43 @@ void TestUiText::lineChooserMovesFromTheLineShown()
     f.key(Qt::Key_Down);
     QCOMPARE(w.Choi->text(), QString("8 lignes de mesures"));
     QCOMPARE(w.SheetHeight, 684);
+}
+
+// The questions indent their lines with runs of tabs (33 in the save question):
+// shown by the real message box, every line keeps its own line on screen, the
+// indented ones start right of the others, and the box stays narrow enough for a
+// small screen.
+void TestUiText::tabIndentedMessageKeepsItsLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("save question") << files::saveQuestion();
+    QTest::newRow("print question") << files::printQuestion();
+}
+
+void TestUiText::tabIndentedMessageKeepsItsLines()
+{
+    QFETCH(QString, text);
+    ui::DesktopServices desktop;
+    QSize boxSize;
+    int labelHeight = 0;
+    int lineHeight = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) {
+                labelHeight = label->sizeHint().height();
+                lineHeight = label->fontMetrics().lineSpacing();
+            }
+        boxSize = box->sizeHint();
+        box->reject();
+    });
+    desktop.services().dialogs->askYesNo(text);
+    const int lines = int(text.count(u'\n')) + 1;
+    QVERIFY2(lineHeight > 0, "the box shows its text");
+    QVERIFY2(labelHeight < (lines + 1) * lineHeight, "no line is wrapped");
+    QVERIFY2(labelHeight >= lines * lineHeight - lines, "every line is shown");
+    QVERIFY(boxSize.width() < 640);
 }
 
 QTEST_MAIN(TestUiText)

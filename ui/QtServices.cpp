@@ -2,6 +2,7 @@
 #include "ui/ColourRects.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
+#include "ui/MessageText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,14 +13,12 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
-#include <QTextDocument>
 #include <QWidget>
 
 #include <cstdio>
@@ -39,26 +38,15 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
                                    QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, applicationTitle(), text, buttons, parent);
-    box.setTextFormat(Qt::PlainText);
     // Runs of up to 33 tabs in the texts are meant as indentation. QMessageBox wraps
     // a text wider than about 420 pixels (500 with the icon), which scatters
-    // tab-indented lines, so the tab stops are set narrow enough for every line to
-    // fit. Only a label laid out by a text document has tab stops to set, and a
-    // selectable one is.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label && text.contains(u'\t')) {
-        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
-        if (auto* document = label->findChild<QTextDocument*>()) {
-            const QFontMetrics metrics(label->font());
-            qreal stop = 8;
-            for (const QString& line : text.split(u'\n')) {
-                const int tabs = int(line.count(u'\t'));
-                if (tabs > 0)
-                    stop = std::min(stop, qreal(380 - metrics.horizontalAdvance(QString(line).remove(u'\t'))) / tabs);
-            }
-            QTextOption option = document->defaultTextOption();
-            option.setTabStopDistance(std::max<qreal>(stop, 1));
-            document->setDefaultTextOption(option);
-        }
+    // tab-indented lines, so such a text is shown as paragraphs indented by the
+    // width its tabs take when the tab stops are narrow enough for every line to fit.
+    if (text.contains(u'\t')) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(indentedHtml(text, QFontMetrics(box.font()), 380));
+    } else {
+        box.setTextFormat(Qt::PlainText);
     }
     const int r = box.exec();
     return static_cast<QMessageBox::StandardButton>(r);
