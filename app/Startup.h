@@ -7,10 +7,6 @@ class QApplication;
 
 namespace app {
 
-// To be called first in main(), before Qt allocates anything: lets the kernel back
-// the memory that start-up touches with large pages.
-void prepareMemory();
-
 // The application's name, its icon for every window, and Qt's own texts
 // (standard buttons, dialogs) in French.
 void setUpApplication(QApplication& application);

@@ -7,7 +7,6 @@
 
 int main(int argc, char* argv[])
 {
-    app::prepareMemory();
     QApplication application(argc, argv);
     app::setUpApplication(application);
 

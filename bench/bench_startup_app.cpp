@@ -10,7 +10,6 @@
 
 int main(int argc, char* argv[])
 {
-    app::prepareMemory();
     QApplication application(argc, argv);
     app::setUpApplication(application);
     ui::DesktopServices desktop;
