@@ -67,6 +67,8 @@ public:
     void Label13Click(QObject* Sender);
     void Label14Click(QObject* Sender);
     void Edit0DblClick(QObject* Sender);
+    // The symbol button's caption appended to the chord entry box.
+    void appendSymbol(const ui::Label* button);
 
     // --- templates and composer reset (composer/Form1_Templates.cpp) ----------------------
     void RAZ(QObject* Sender);
@@ -77,6 +79,8 @@ public:
     void Img5Click(QObject* Sender);
     void Img6Click(QObject* Sender);
     void Img7Click(QObject* Sender);
+    // A click on template `n`'s picture (1 to 7): the composer reset, `n` chosen.
+    void chooseTemplate(int n);
 
     // --- chord slots (composer/Form1_Slots.cpp) ---------------------------------
     // The chord slots of template `n` (1 to 5); none for the others.
@@ -93,6 +97,7 @@ public:
     void Edit2DblClick(QObject* Sender);
     void Edit3DblClick(QObject* Sender);
     void Edit4DblClick(QObject* Sender);
+    void emptyHeaderField(ui::Edit* field);
     void Edit3Exit(QObject* Sender);
     void BMTAClick(QObject* Sender);
     void NouvClick(QObject* Sender);

@@ -2,6 +2,8 @@
 #include "app/Form1.h"
 #include "ui/Drag.h"
 
+#include <utility>
+
 void TForm1::SGOrMouseDown(QObject*, ui::MouseButton, ui::ShiftState, int X, int Y)
 {
     const QPoint cell = SGOr->cellAt(X, Y);
@@ -11,26 +13,15 @@ void TForm1::SGOrMouseDown(QObject*, ui::MouseButton, ui::ShiftState, int X, int
         ui::DragController::instance().beginDrag(SGOr, 4);
 }
 
-static void appendCaption(ui::Edit* edit, const ui::Label* button)
+void TForm1::appendSymbol(const ui::Label* button)
 {
     // The typing limit does not apply: the symbol is added whatever the length.
-    edit->setText(edit->text() + button->caption());
+    Edit0->setText(Edit0->text() + button->caption());
 }
 
-void TForm1::Label12Click(QObject*)
-{
-    appendCaption(Edit0, Label12);
-}
-
-void TForm1::Label13Click(QObject*)
-{
-    appendCaption(Edit0, Label13);
-}
-
-void TForm1::Label14Click(QObject*)
-{
-    appendCaption(Edit0, Label14);
-}
+void TForm1::Label12Click(QObject*) { appendSymbol(Label12); }
+void TForm1::Label13Click(QObject*) { appendSymbol(Label13); }
+void TForm1::Label14Click(QObject*) { appendSymbol(Label14); }
 
 void TForm1::Edit0DblClick(QObject*)
 {
@@ -40,8 +31,10 @@ void TForm1::Edit0DblClick(QObject*)
 void TForm1::bindPaletteHandlers()
 {
     SGOr->handlers().onMouseDown = ui::handler(this, &TForm1::SGOrMouseDown);
-    Label12->handlers().onClick = ui::handler(this, &TForm1::Label12Click);
-    Label13->handlers().onClick = ui::handler(this, &TForm1::Label13Click);
-    Label14->handlers().onClick = ui::handler(this, &TForm1::Label14Click);
+    using Handler = void (TForm1::*)(QObject*);
+    const std::pair<ui::Label*, Handler> symbols[] = {
+        {Label12, &TForm1::Label12Click}, {Label13, &TForm1::Label13Click}, {Label14, &TForm1::Label14Click}};
+    for (const auto& [symbol, click] : symbols)
+        symbol->handlers().onClick = ui::handler(this, click);
     Edit0->handlers().onDblClick = ui::handler(this, &TForm1::Edit0DblClick);
 }

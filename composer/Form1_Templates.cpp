@@ -4,6 +4,8 @@
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 
+#include <utility>
+
 void TForm1::RAZ(QObject*)
 {
     Choi->setText(sheet::choiceText(8));
@@ -22,37 +24,35 @@ void TForm1::RAZ(QObject*)
         label->setText(QStringLiteral("texte"));
 }
 
-namespace {
-void chooseTemplate(TForm1& f, int n)
+void TForm1::chooseTemplate(int n)
 {
-    f.RAZ(&f);
-    f.ResetSignPositions(&f);
-    ui::setControlEnabled(f.Ed6, n == 6);
-    ui::setControlEnabled(f.Ed7, n == 7);
-    for (ui::Label* s : f.templateSlots(n))
+    RAZ(this);
+    ResetSignPositions(this);
+    ui::setControlEnabled(Ed6, n == 6);
+    ui::setControlEnabled(Ed7, n == 7);
+    for (ui::Label* s : templateSlots(n))
         ui::setControlEnabled(s, true);
     for (int other = 1; other <= 5; ++other)
         if (other != n)
-            for (ui::Label* s : f.templateSlots(other))
+            for (ui::Label* s : templateSlots(other))
                 ui::setControlEnabled(s, false);
 }
-} // namespace
 
-void TForm1::Img1Click(QObject*) { chooseTemplate(*this, 1); }
-void TForm1::Img2Click(QObject*) { chooseTemplate(*this, 2); }
-void TForm1::Img3Click(QObject*) { chooseTemplate(*this, 3); }
-void TForm1::Img4Click(QObject*) { chooseTemplate(*this, 4); }
-void TForm1::Img5Click(QObject*) { chooseTemplate(*this, 5); }
-void TForm1::Img6Click(QObject*) { chooseTemplate(*this, 6); }
-void TForm1::Img7Click(QObject*) { chooseTemplate(*this, 7); }
+void TForm1::Img1Click(QObject*) { chooseTemplate(1); }
+void TForm1::Img2Click(QObject*) { chooseTemplate(2); }
+void TForm1::Img3Click(QObject*) { chooseTemplate(3); }
+void TForm1::Img4Click(QObject*) { chooseTemplate(4); }
+void TForm1::Img5Click(QObject*) { chooseTemplate(5); }
+void TForm1::Img6Click(QObject*) { chooseTemplate(6); }
+void TForm1::Img7Click(QObject*) { chooseTemplate(7); }
 
 void TForm1::bindTemplateHandlers()
 {
-    Img1->handlers().onClick = ui::handler(this, &TForm1::Img1Click);
-    Img2->handlers().onClick = ui::handler(this, &TForm1::Img2Click);
-    Img3->handlers().onClick = ui::handler(this, &TForm1::Img3Click);
-    Img4->handlers().onClick = ui::handler(this, &TForm1::Img4Click);
-    Img5->handlers().onClick = ui::handler(this, &TForm1::Img5Click);
-    Img6->handlers().onClick = ui::handler(this, &TForm1::Img6Click);
-    Img7->handlers().onClick = ui::handler(this, &TForm1::Img7Click);
+    using Handler = void (TForm1::*)(QObject*);
+    const std::pair<ui::Picture*, Handler> pictures[] = {
+        {Img1, &TForm1::Img1Click}, {Img2, &TForm1::Img2Click}, {Img3, &TForm1::Img3Click},
+        {Img4, &TForm1::Img4Click}, {Img5, &TForm1::Img5Click}, {Img6, &TForm1::Img6Click},
+        {Img7, &TForm1::Img7Click}};
+    for (const auto& [picture, click] : pictures)
+        picture->handlers().onClick = ui::handler(this, click);
 }

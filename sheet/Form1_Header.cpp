@@ -3,30 +3,28 @@
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 
+#include <utility>
+
 void TForm1::bindHeaderHandlers()
 {
-    Edit2->handlers().onDblClick = ui::handler(this, &TForm1::Edit2DblClick);
-    Edit3->handlers().onDblClick = ui::handler(this, &TForm1::Edit3DblClick);
-    Edit4->handlers().onDblClick = ui::handler(this, &TForm1::Edit4DblClick);
+    using Handler = void (TForm1::*)(QObject*);
+    const std::pair<ui::Edit*, Handler> fields[] = {
+        {Edit2, &TForm1::Edit2DblClick}, {Edit3, &TForm1::Edit3DblClick}, {Edit4, &TForm1::Edit4DblClick}};
+    for (const auto& [field, dblClick] : fields)
+        field->handlers().onDblClick = ui::handler(this, dblClick);
     Edit3->handlers().onExit = ui::handler(this, &TForm1::Edit3Exit);
     BMTA->handlers().onClick = ui::handler(this, &TForm1::BMTAClick);
 }
 
 // A double click empties a field for typing; the single space is what it leaves.
-void TForm1::Edit2DblClick(QObject*)
+void TForm1::emptyHeaderField(ui::Edit* field)
 {
-    Edit2->setText(QStringLiteral(" "));
+    field->setText(QStringLiteral(" "));
 }
 
-void TForm1::Edit3DblClick(QObject*)
-{
-    Edit3->setText(QStringLiteral(" "));
-}
-
-void TForm1::Edit4DblClick(QObject*)
-{
-    Edit4->setText(QStringLiteral(" "));
-}
+void TForm1::Edit2DblClick(QObject*) { emptyHeaderField(Edit2); }
+void TForm1::Edit3DblClick(QObject*) { emptyHeaderField(Edit3); }
+void TForm1::Edit4DblClick(QObject*) { emptyHeaderField(Edit4); }
 
 void TForm1::Edit3Exit(QObject*)
 {
