@@ -11,9 +11,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QResizeEvent>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace {
 
@@ -50,19 +47,8 @@ TForm1::~TForm1() = default;
 void TForm1::buildControls()
 {
     using layout::Kind;
-    static constexpr const char* roster[] = {
-#define HARMOBLOC_CONTROL_NAME(type, name) #name,
-        HARMOBLOC_CONTROLS(HARMOBLOC_CONTROL_NAME)
-#undef HARMOBLOC_CONTROL_NAME
-    };
-    const std::vector<layout::ControlSpec>& table = layout::controls();
-    if (table.size() != std::size(roster))
-        throw std::logic_error("the layout table and the control roster differ in length");
-    for (size_t i = 0; i < table.size(); ++i)
-        if (std::string_view(table[i].name) != roster[i])
-            throw std::logic_error(std::string("the layout table holds ") + table[i].name + " where the roster has "
-                                   + roster[i]);
-    for (const layout::ControlSpec& s : table) {
+    // In the roster's order, which the layout table follows.
+    for (const layout::ControlSpec& s : layout::controls()) {
         QWidget* parent = s.parent ? ui::childNamed<QWidget>(this, s.parent) : this;
         QWidget* w = nullptr;
         switch (s.kind) {

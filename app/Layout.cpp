@@ -1,5 +1,11 @@
 #include "app/Layout.h"
+#include "app/Roster.h"
 #include "sheet/Header.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace layout {
 
@@ -72,8 +78,10 @@ std::vector<ControlSpec> build()
     auto button = [&](const char* n, int x, int y, int w, int h, const char* t, QRgb col) {
         c.push_back({n, Kind::SpeedButton, "PanelMenu", x, y, w, h, u8(t), tahoma12b, col, 0, {}, 0});
     };
-    auto edit = [&](const char* n, int x, int y, int w, int h, const char* t, FontSpec f, QRgb col, QRgb back,
-                    Flags fl, int limit) { c.push_back({n, Kind::Edit, nullptr, x, y, w, h, u8(t), f, col, back, fl, limit}); };
+    auto edit = [&](const char* n, int x, int y, int w, int h, QString t, FontSpec f, QRgb col, QRgb back,
+                    Flags fl, int limit) {
+        c.push_back({n, Kind::Edit, nullptr, x, y, w, h, std::move(t), f, col, back, fl, limit});
+    };
 
     // Graphic controls, in creation order.
     c.push_back({"Shape2", Kind::Shape, nullptr, 1035, 306, 489, 131, {}, {}, clAqua, clNavy, {}, 2});
@@ -117,6 +125,9 @@ std::vector<ControlSpec> build()
           narrow13b, darkGreen);
     picture("BarD", 1169, 344, 15, 83);
     picture("BarG", 1149, 344, 15, 83);
+    // C1 and BarG2 start a few pixels away from their home places (sheet/Signs.h) on
+    // purpose: the window opens with them here, and the first template click or
+    // double-click on them sends them home.
     picture("C1", 1470, 347, 17, 15);
     picture("S1", 1493, 347, 14, 15);
     label("Label10", 1087, 326, 71, 15, u8("Les Répétitions"), narrow11b, clBlue);
@@ -149,12 +160,12 @@ std::vector<ControlSpec> build()
     c.push_back({"SGOr", Kind::Grid, nullptr, 8, 34, 1513, 145, {}, FontSpec{"Arial Rounded MT Bold", 13, false},
                  clWindowText, rgb(244, 244, 251), {}, 0});
     c.push_back({"Panel1", Kind::Panel, nullptr, 762, 36, 4, 143, {}, {}, rgb(64, 0, 64), 0, {}, 0});
-    edit("Edit2", 10, 313, 127, 20, "MesureTempo", FontSpec{"Lucida Console", 16, true}, clRed, clWhite, {}, 11);
-    edit("Edit3", 136, 313, 641, 20, "Titre de la chanson...", FontSpec{"Lucida Console", 19, true}, clNavy, clWhite,
+    edit("Edit2", 10, sheet::FieldsTop, 127, 20, sheet::DefaultTempo, FontSpec{"Lucida Console", 16, true}, clRed, clWhite, {}, 11);
+    edit("Edit3", 136, sheet::FieldsTop, 641, 20, sheet::DefaultTitle, FontSpec{"Lucida Console", 19, true}, clNavy, clWhite,
          Centered, 58);
-    edit("Edit4", 722, 313, 302, 20, "Auteur du Titre", FontSpec{"Lucida Console", 16, true}, rgb(0, 111, 0),
+    edit("Edit4", 722, sheet::FieldsTop, 302, 20, sheet::DefaultAuthor, FontSpec{"Lucida Console", 16, true}, rgb(0, 111, 0),
          clWhite, AlignRight, 26);
-    edit("Edit0", 964, 252, 70, 25, "Eb79/Bb", FontSpec{"Arial Narrow", 16, true}, clWindowText, clLime, {}, 7);
+    edit("Edit0", 964, 252, 70, 25, u8("Eb79/Bb"), FontSpec{"Arial Narrow", 16, true}, clWindowText, clLime, {}, 7);
     c.push_back({"PanelMenu", Kind::Panel, nullptr, menuMargin, menuMargin, clientWidth - 2 * menuMargin, 28, {}, {},
                  clBlack, 0, {}, 0});
     button("Aid2", 1451, 0, 61, 28, "Aide", rgb(0, 221, 0));
@@ -172,18 +183,44 @@ std::vector<ControlSpec> build()
     button("Retab", 1354, 0, 94, 28, "Rétablir", undoColor);
     c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, {}, 0});
     const FontSpec labelFont = narrow13b;
-    edit("Sup", 1197, 412, 34, 15, "texte", labelFont, clWindowText, clWhite, {}, 6);
-    edit("Sup2", 1234, 412, 31, 15, "texte", labelFont, clWindowText, clWhite, {}, 6);
-    edit("Sup3", 1267, 412, 32, 15, "texte", labelFont, clWindowText, clWhite, {}, 6);
-    edit("TL", 1388, 412, 123, 15, "texte", labelFont, clNavy, clWhite, {}, 20);
+    edit("Sup", 1197, 412, 34, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
+    edit("Sup2", 1234, 412, 31, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
+    edit("Sup3", 1267, 412, 32, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
+    edit("TL", 1388, 412, 123, 15, u8("texte"), labelFont, clNavy, clWhite, {}, 20);
     return c;
+}
+
+
+// The table in the roster's order: the roster alone says which controls exist and
+// in what order they are created; the table above gives each one its place, text,
+// font and colours, written in whatever order reads best.
+std::vector<ControlSpec> inRosterOrder(std::vector<ControlSpec> table)
+{
+    static constexpr const char* roster[] = {
+#define HARMOBLOC_CONTROL_NAME(type, name) #name,
+        HARMOBLOC_CONTROLS(HARMOBLOC_CONTROL_NAME)
+#undef HARMOBLOC_CONTROL_NAME
+    };
+    std::vector<ControlSpec> ordered;
+    ordered.reserve(std::size(roster));
+    for (const char* name : roster) {
+        const auto found = std::find_if(table.begin(), table.end(),
+                                        [&](const ControlSpec& s) { return std::string_view(s.name) == name; });
+        if (found == table.end())
+            throw std::logic_error(std::string("the layout table has no place for ") + name);
+        ordered.push_back(std::move(*found));
+        table.erase(found);
+    }
+    if (!table.empty())
+        throw std::logic_error(std::string("the layout table places a control the roster lacks: ") + table.front().name);
+    return ordered;
 }
 
 } // namespace
 
 const std::vector<ControlSpec>& controls()
 {
-    static const std::vector<ControlSpec> c = build();
+    static const std::vector<ControlSpec> c = inRosterOrder(build());
     return c;
 }
 

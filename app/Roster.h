@@ -1,8 +1,7 @@
 #pragma once
 // The window's controls, each with its class, in creation order (which is also the
-// stacking order). This one list declares TForm1's members and finds them after the
-// layout table has built them; the layout table must hold the same names in the
-// same order, which the window checks as it builds itself.
+// stacking order). This one list declares TForm1's members, orders the layout
+// table that builds them, and finds them once built.
 #define HARMOBLOC_CONTROLS(X)                                                                                   \
     X(ui::Shape, Shape2) X(ui::Shape, Shape1)                                                                   \
     X(ui::Picture, Img1) X(ui::Picture, Vu) X(ui::Picture, Img5) X(ui::Picture, Img2) X(ui::Picture, Img3)      \

@@ -178,10 +178,14 @@ void TestWindow::stackingAndTabOrder()
     for (QObject* o : f.form->children())
         if (o->isWidgetType())
             order << o->objectName();
+    // The roster orders the controls; those inside the menu bar are its children.
     QStringList expected;
+#define HARMOBLOC_CONTROL_NAME(type, name) expected << QStringLiteral(#name);
+    HARMOBLOC_CONTROLS(HARMOBLOC_CONTROL_NAME)
+#undef HARMOBLOC_CONTROL_NAME
     for (const layout::ControlSpec& s : layout::controls())
-        if (!s.parent)
-            expected << QString::fromLatin1(s.name);
+        if (s.parent)
+            expected.removeOne(QString::fromLatin1(s.name));
     QCOMPARE(order, expected);
     // Spot checks of what the order means on screen.
     QVERIFY(expected.indexOf("Ed1") > expected.indexOf("Img1"));
