@@ -1,0 +1,902 @@
+#include "chart/Grid.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace chart {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Text, lines and tokens
+
+struct Token {
+    QStringView text;
+    int pos;   // in the whole text
+};
+
+struct TextLine {
+    int number;   // from 1
+    int start;    // offset of its first character
+    QStringView text;
+};
+
+std::vector<TextLine> splitLines(QStringView text)
+{
+    std::vector<TextLine> lines;
+    int start = 0;
+    int number = 1;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        lines.push_back({number++, start, text.mid(start, i - start)});
+        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+std::vector<Token> tokens(const TextLine& line)
+{
+    std::vector<Token> out;
+    const QStringView t = line.text;
+    int i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && t[i].isSpace())
+            ++i;
+        const int begin = i;
+        while (i < t.size() && !t[i].isSpace())
+            ++i;
+        if (i > begin)
+            out.push_back({t.mid(begin, i - begin), line.start + begin});
+    }
+    return out;
+}
+
+bool isBarLike(QStringView t)
+{
+    return t.startsWith(u'|') || t.startsWith(u':');
+}
+
+// The line (from 1) and the measure on it (from 1) of a place in the text, for
+// faults found outside the reading of a line.
+std::pair<int, int> locate(QStringView text, int pos)
+{
+    int line = 1;
+    int lineStart = 0;
+    for (int i = 0; i < pos && i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    // Measures closed before the place: a bar after some beats closes one.
+    int closed = 0;
+    bool beats = false;
+    const QStringView before = text.mid(lineStart, pos - lineStart);
+    for (const Token& t : tokens({line, lineStart, before})) {
+        if (!isBarLike(t.text)) {
+            beats = true;
+        } else if (beats) {
+            ++closed;
+            beats = false;
+        }
+    }
+    return {line, closed + 1};
+}
+
+QString where(int line, int measure)
+{
+    return QStringLiteral("Ligne %1, mesure %2 : ").arg(line).arg(measure);
+}
+
+Error errorAt(QStringView text, int pos, int length, const QString& what)
+{
+    const auto [line, measure] = locate(text, pos);
+    return {where(line, measure) + what, line, measure, pos, length};
+}
+
+QString number(qint64 n)
+{
+    return QLocale(QLocale::French).toString(n);
+}
+
+// Characters no text holds: controls other than tab, line breaks and form feed.
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f') || c == 0x7F;
+}
+
+QString controlMessage(uint c)
+{
+    return QStringLiteral("ce n'est pas un texte (caractère de contrôle U+%1) : une grille s'écrit en texte.")
+        .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+}
+
+QString tooLongMessage(qint64 size, const char* unit)
+{
+    return QStringLiteral("le texte est trop long (%1 %2) ; une grille en admet %3 au plus.")
+        .arg(number(size), QString::fromUtf8(unit), number(MaxTextLength));
+}
+
+std::optional<Error> checkText(const QString& text)
+{
+    if (text.size() > MaxTextLength)
+        return errorAt(text, int(MaxTextLength), 0, tooLongMessage(text.size(), "caractères"));
+    for (int i = 0; i < text.size(); ++i)
+        if (isControl(text[i].unicode()))
+            return errorAt(text, i, 1, controlMessage(text[i].unicode()));
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Directives
+
+struct Directive {
+    QString name;    // lower case
+    QString value;   // trimmed
+};
+
+std::optional<Directive> directive(QStringView line)
+{
+    const QStringView t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith(u'{') || !t.endsWith(u'}'))
+        return std::nullopt;
+    const QStringView inner = t.mid(1, t.size() - 2).trimmed();
+    int i = 0;
+    while (i < inner.size() && inner[i] != u':' && !inner[i].isSpace())
+        ++i;
+    Directive d{inner.left(i).toString().toLower(), QString()};
+    QStringView rest = inner.mid(i).trimmed();
+    if (rest.startsWith(u':'))
+        rest = rest.mid(1);
+    d.value = rest.trimmed().toString();
+    return d;
+}
+
+bool isGridStart(const Directive& d)
+{
+    return d.name == QLatin1String("start_of_grid") || d.name == QLatin1String("sog");
+}
+
+bool isGridEnd(const Directive& d)
+{
+    return d.name == QLatin1String("end_of_grid") || d.name == QLatin1String("eog");
+}
+
+bool isComment(QStringView line)
+{
+    return line.trimmed().startsWith(u'#');
+}
+
+// ---------------------------------------------------------------------------
+// The reader
+
+struct Failure {
+    Error error;
+};
+
+struct Bar {
+    bool endRepeat = false;
+    bool startRepeat = false;
+    bool isDouble = false;
+    int volta = 0;
+};
+
+struct Pending {
+    Edge left = Edge::None;
+    Token leftToken{};
+    int volta = 0;
+    Token voltaToken{};
+    bool any() const { return left != Edge::None || volta != 0; }
+};
+
+QString quoted(QStringView s)
+{
+    return QStringLiteral("« ") + s.toString() + QStringLiteral(" »");
+}
+
+QString beatsText(const std::vector<int>& halves)
+{
+    QStringList parts;
+    for (int h : halves)
+        parts << (h % 2 ? QString::number(h / 2) + QStringLiteral(",5") : QString::number(h / 2));
+    return parts.join(u'+');
+}
+
+class Reader {
+public:
+    Reader(QStringView text, bool oneMeasure) : text_(text), oneMeasure_(oneMeasure) {}
+
+    Result<Sheet> run()
+    {
+        try {
+            read();
+            return finish();
+        } catch (const Failure& f) {
+            if (limit_)
+                return limitError();
+            return f.error;
+        }
+    }
+
+    // Where each measure read landed, for the one-measure reader.
+    int cellsRead() const { return cellCount_; }
+    const std::vector<Token>& measureSpans() const { return spans_; }
+
+private:
+    QStringView text_;
+    bool oneMeasure_;
+    Sheet sheet_;
+    std::array<Marks, CellCount> marks_{};
+    std::vector<Token> spans_;   // each measure's text
+    int gridStart_ = 0;
+
+    // Where the next measure goes, and how many were read.
+    int line_ = 0;
+    int column_ = 0;
+    int cellCount_ = 0;
+    int lastLine_ = -1;         // the last sheet line holding a cell
+    int placedLine_ = 0;        // the line of the last measure read, past the sheet too
+    int lastCell_ = -1;         // the last measure read: its cell, or -1
+    bool lastFilled_ = false;
+    bool lastOnSheet_ = false;
+
+    // The text line being read.
+    const TextLine* current_ = nullptr;
+    int closedOnLine_ = 0;
+    std::vector<Token> margin_;
+    Pending pending_;
+
+    // A measure past the sheet's end: the fault is told once the whole grid is counted.
+    enum class Limit { Measures, Lines };
+    std::optional<Limit> limit_;
+    Token limitToken_{};
+    int limitLine_ = 1;
+    int limitMeasure_ = 1;
+
+    std::optional<QString> title_, artist_, composer_, tempo_, time_;
+
+    [[noreturn]] void fail(const Token& at, const QString& what, int measure = -1)
+    {
+        int line = 0;
+        int m = 0;
+        if (current_) {
+            line = current_->number;
+            m = measure > 0 ? measure : closedOnLine_ + 1;
+        } else {
+            std::tie(line, m) = locate(text_, at.pos);
+        }
+        throw Failure{{where(line, m) + what, line, m, at.pos, int(at.text.size())}};
+    }
+
+    void read()
+    {
+        const std::vector<TextLine> lines = splitLines(text_);
+        bool hasSection = false;
+        if (!oneMeasure_)
+            for (const TextLine& l : lines)
+                if (const auto d = directive(l.text); d && isGridStart(*d))
+                    hasSection = true;
+        // 0 before the first section, 1 inside it, 2 after it.
+        int section = hasSection ? 0 : 1;
+        for (const TextLine& l : lines) {
+            if (!oneMeasure_) {
+                if (const auto d = directive(l.text)) {
+                    take(*d);
+                    if (isGridStart(*d) && section == 0) {
+                        section = 1;
+                        gridStart_ = l.start + int(l.text.size());
+                    } else if (isGridEnd(*d) && section == 1 && hasSection) {
+                        section = 2;
+                    }
+                    continue;
+                }
+                if (isComment(l.text))
+                    continue;
+            }
+            if (section != 1)
+                continue;
+            if (l.text.trimmed().isEmpty()) {
+                if (column_ > 0) {
+                    ++line_;
+                    column_ = 0;
+                }
+                continue;
+            }
+            readLine(l);
+        }
+        current_ = nullptr;
+        if (pending_.left != Edge::None)
+            fail(pending_.leftToken, quoted(pending_.leftToken.text) + QStringLiteral(" n'a pas de mesure après lui."));
+        if (pending_.volta)
+            fail(pending_.voltaToken, quoted(pending_.voltaToken.text) + QStringLiteral(" n'a pas de mesure après lui."));
+    }
+
+    void take(const Directive& d)
+    {
+        auto set = [&](std::optional<QString>& field) {
+            if (!field)
+                field = d.value;
+        };
+        if (d.name == QLatin1String("title") || d.name == QLatin1String("t"))
+            set(title_);
+        else if (d.name == QLatin1String("artist"))
+            set(artist_);
+        else if (d.name == QLatin1String("composer"))
+            set(composer_);
+        else if (d.name == QLatin1String("tempo"))
+            set(tempo_);
+        else if (d.name == QLatin1String("time"))
+            set(time_);
+    }
+
+    void readLine(const TextLine& l)
+    {
+        current_ = &l;
+        closedOnLine_ = 0;
+        margin_.clear();
+        const std::vector<Token> all = tokens(l);
+        const bool anyBar = std::any_of(all.begin(), all.end(), [](const Token& t) { return isBarLike(t.text); });
+        size_t i = 0;
+        if (!(oneMeasure_ && !anyBar))
+            while (i < all.size() && !isBarLike(all[i].text))
+                margin_.push_back(all[i++]);
+        if (!anyBar && !oneMeasure_)
+            fail({l.text.trimmed(), l.start + int(l.text.indexOf(l.text.trimmed()))},
+                 QStringLiteral("pas de barre de mesure sur cette ligne : une ligne de grille s'écrit comme "
+                                "« | C . . . | G7 . . . | »."));
+        std::vector<Token> content;
+        for (; i < all.size(); ++i) {
+            if (!isBarLike(all[i].text)) {
+                content.push_back(all[i]);
+                continue;
+            }
+            if (!content.empty()) {
+                closeMeasure(content);
+                content.clear();
+            }
+            applyBar(parseBar(all[i]), all[i]);
+        }
+        if (!content.empty())
+            closeMeasure(content);
+        if (!margin_.empty() && closedOnLine_ == 0)
+            fail(span(margin_), quoted(span(margin_).text)
+                                    + QStringLiteral(" n'a pas de mesure sur sa ligne pour s'y poser."));
+        current_ = nullptr;
+    }
+
+    Token span(const std::vector<Token>& ts) const
+    {
+        const int begin = ts.front().pos;
+        const int end = ts.back().pos + int(ts.back().text.size());
+        return {text_.mid(begin, end - begin), begin};
+    }
+
+    Bar parseBar(const Token& t)
+    {
+        QStringView s = t.text;
+        Bar bar;
+        auto unknown = [&] {
+            fail(t, QStringLiteral("symbole de barre inconnu ") + quoted(s)
+                        + QStringLiteral(" ; les barres sont | || |. |: :| :|: et |1 à |4."),
+                 std::max(1, closedOnLine_));
+        };
+        if (s == u"|")
+            return bar;
+        if (s == u"||" || s == u"|.") {
+            bar.isDouble = true;
+            return bar;
+        }
+        if (s == u"|:") {
+            bar.startRepeat = true;
+            return bar;
+        }
+        if (s == u":|:") {
+            bar.endRepeat = bar.startRepeat = true;
+            return bar;
+        }
+        if (s.startsWith(u":|")) {
+            bar.endRepeat = true;
+            s = s.mid(2);
+        } else if (s.startsWith(u'|')) {
+            s = s.mid(1);
+        } else {
+            unknown();
+        }
+        if (s.isEmpty())
+            return bar;
+        if (!std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            s = t.text;
+            unknown();
+        }
+        bool ok = false;
+        const int v = s.toInt(&ok);
+        if (!ok || v < 1 || v > 4)
+            fail(t, QStringLiteral("la volta ") + quoted(t.text)
+                        + QStringLiteral(" n'a pas de signe : il n'y a que « 1e fois » à « 4e fois »."),
+                 std::max(1, closedOnLine_));
+        bar.volta = v;
+        return bar;
+    }
+
+    void applyBar(const Bar& bar, const Token& t)
+    {
+        const int m = std::max(1, closedOnLine_);
+        if (bar.endRepeat) {
+            if (cellCount_ == 0)
+                fail(t, quoted(t.text) + QStringLiteral(" ferme une reprise qui n'a pas de mesure avant."), m);
+            setRight(Edge::Repeat, t);
+        }
+        if (bar.isDouble) {
+            if (closedOnLine_ > 0)
+                setRight(Edge::Double, t);
+            else
+                setLeft(Edge::Double, t);
+        }
+        if (bar.startRepeat)
+            setLeft(Edge::Repeat, t);
+        if (bar.volta) {
+            if (pending_.volta)
+                fail(t, QStringLiteral("deux voltas pour une même mesure."), m);
+            pending_.volta = bar.volta;
+            pending_.voltaToken = t;
+        }
+    }
+
+    void setRight(Edge e, const Token& t)
+    {
+        const int m = std::max(1, closedOnLine_);
+        if (!lastOnSheet_)
+            return;
+        if (!lastFilled_)
+            fail(t, QStringLiteral("une mesure vide ne porte pas de signe : ") + quoted(t.text) + u'.', m);
+        Marks& marks = marks_[size_t(lastCell_)];
+        if (marks.right != Edge::None)
+            fail(t, QStringLiteral("deux barres sur le bord droit d'une même mesure."), m);
+        marks.right = e;
+    }
+
+    void setLeft(Edge e, const Token& t)
+    {
+        if (pending_.left != Edge::None)
+            fail(t, QStringLiteral("deux barres sur le bord gauche d'une même mesure."), closedOnLine_ + 1);
+        pending_.left = e;
+        pending_.leftToken = t;
+    }
+
+    static bool isBeat(QStringView t) { return t == u"." || t == u"/"; }
+
+    void closeMeasure(const std::vector<Token>& content)
+    {
+        const Token whole = span(content);
+        std::optional<Measure> m = measureOf(content, whole);
+        ++closedOnLine_;
+        place(std::move(m), whole);
+    }
+
+    std::optional<Measure> measureOf(const std::vector<Token>& content, const Token& whole)
+    {
+        if (std::all_of(content.begin(), content.end(), [](const Token& t) { return t.text == u"."; }))
+            return std::nullopt;
+        const Token& first = content.front();
+        if (isBeat(first.text))
+            fail(first, QStringLiteral("la mesure commence par ") + quoted(first.text)
+                            + QStringLiteral(" : chaque modèle commence par un accord."));
+        for (const Token& t : content)
+            if (t.text == u"%%")
+                fail(t, QStringLiteral("« %% » n'a pas de modèle : écrivez « % » dans chacune des deux mesures."));
+        const bool onlyBeatsAfter =
+            std::all_of(content.begin() + 1, content.end(), [](const Token& t) { return isBeat(t.text); });
+        if (onlyBeatsAfter && (first.text == u"%" || first.text == u"N.C.")) {
+            Measure m;
+            m.templ = first.text == u"%" ? 6 : 7;
+            return m;
+        }
+
+        QStringList chords;
+        std::vector<int> halves;   // each chord's length in half beats
+        bool beatMarks = false;
+        for (const Token& t : content) {
+            if (isBeat(t.text)) {
+                halves.back() += 2;
+                beatMarks = true;
+            } else if (t.text.contains(u'~')) {
+                const QList<QStringView> parts = t.text.split(u'~');
+                if (parts.size() != 2 || std::any_of(parts.begin(), parts.end(), [](QStringView p) {
+                        return p.isEmpty() || std::all_of(p.begin(), p.end(), [](QChar c) { return c == u'.' || c == u'/'; });
+                    }))
+                    fail(t, quoted(t.text) + QStringLiteral(" : « ~ » joint deux accords dans un temps, comme « C~G »."));
+                for (QStringView p : parts) {
+                    chords << p.toString();
+                    halves.push_back(1);
+                }
+                beatMarks = true;
+            } else if (std::all_of(t.text.begin(), t.text.end(), [](QChar c) { return c == u'.' || c == u'/'; })) {
+                fail(t, quoted(t.text) + QStringLiteral(" : séparez les temps par des espaces, comme « C . . . »."));
+            } else {
+                chords << t.text.toString();
+                halves.push_back(2);
+            }
+        }
+        const int n = int(chords.size());
+        if (n > 4)
+            fail(whole, QStringLiteral("%1 accords dans une mesure ; un modèle en montre 4 au plus.").arg(n));
+        const int t = beatMarks ? templateForBeats(halves) : (n == 4 ? 5 : n);
+        if (t == 0)
+            fail(whole, QStringLiteral("aucun modèle ne montre ces temps (%1) ; les modèles montrent 4, 2+2, "
+                                       "2+1+1, 1+1+2 et 1+1+1+1.")
+                            .arg(beatsText(halves)));
+        Measure m;
+        m.templ = t;
+        m.chords = chords;
+        return m;
+    }
+
+    static int templateForBeats(const std::vector<int>& d)
+    {
+        switch (d.size()) {
+        case 1:
+            return 1;
+        case 2:
+            return d[0] == d[1] ? 2 : 0;
+        case 3:
+            if (d[0] == 2 * d[1] && d[1] == d[2])
+                return 3;
+            if (d[2] == 2 * d[0] && d[0] == d[1])
+                return 4;
+            return 0;
+        case 4:
+            return d[0] == d[1] && d[1] == d[2] && d[2] == d[3] ? 5 : 0;
+        default:
+            return 0;
+        }
+    }
+
+    void place(std::optional<Measure> m, const Token& whole)
+    {
+        if (column_ == Columns) {
+            ++line_;
+            column_ = 0;
+        }
+        ++cellCount_;
+        spans_.push_back(whole);
+        if (!limit_ && (cellCount_ > CellCount || line_ >= Lines)) {
+            limit_ = cellCount_ > CellCount ? Limit::Measures : Limit::Lines;
+            limitToken_ = whole;
+            limitLine_ = current_->number;
+            limitMeasure_ = closedOnLine_;
+        }
+        const int cell = line_ * Columns + column_;
+        placedLine_ = line_;
+        ++column_;
+        lastFilled_ = m.has_value();
+        lastOnSheet_ = !limit_;
+        if (limit_) {
+            lastCell_ = -1;
+            pending_ = {};
+            return;
+        }
+        lastCell_ = cell;
+        lastLine_ = line_;
+
+        Marks& marks = marks_[size_t(cell)];
+        if (!m && pending_.any()) {
+            const Token& t = pending_.left != Edge::None ? pending_.leftToken : pending_.voltaToken;
+            fail(t, QStringLiteral("une mesure vide ne porte pas de signe : ") + quoted(t.text) + u'.', closedOnLine_);
+        }
+        marks.left = pending_.left;
+        marks.volta = pending_.volta;
+        pending_ = {};
+        if (closedOnLine_ == 1 && !margin_.empty()) {
+            if (!m)
+                fail(span(margin_), quoted(span(margin_).text) + QStringLiteral(" se pose sur une mesure vide."),
+                     closedOnLine_);
+            QStringList words;
+            for (const Token& w : margin_) {
+                const QString lower = w.text.toString().toLower();
+                if (lower == QLatin1String("intro"))
+                    marks.intro = true;
+                else if (lower == QLatin1String("fin") || lower == QLatin1String("fine"))
+                    marks.fin = true;
+                else if (lower == QLatin1String("coda"))
+                    marks.coda = true;
+                else if (lower == QLatin1String("segno"))
+                    marks.segno = true;
+                else
+                    words << w.text.toString();
+            }
+            marks.label = words.join(u' ');
+        }
+        sheet_.cells[size_t(cell)] = std::move(m);
+    }
+
+    Error limitError() const
+    {
+        QString what;
+        if (*limit_ == Limit::Measures)
+            what = QStringLiteral("la grille compte %1 mesures ; la feuille en tient %2 au plus.")
+                       .arg(cellCount_)
+                       .arg(CellCount);
+        else
+            what = QStringLiteral("la grille occupe %1 lignes de mesures ; la feuille en tient %2 au plus.")
+                       .arg(placedLine_ + 1)
+                       .arg(Lines);
+        return {where(limitLine_, limitMeasure_) + what, limitLine_, limitMeasure_, limitToken_.pos,
+                int(limitToken_.text.size())};
+    }
+
+    Result<Sheet> finish()
+    {
+        if (limit_)
+            return limitError();
+        bool any = false;
+        for (size_t i = 0; i < sheet_.cells.size(); ++i) {
+            if (std::optional<Measure>& m = sheet_.cells[i]) {
+                layMarks(*m, marks_[i]);
+                any = true;
+            }
+        }
+        if (!any && !oneMeasure_)
+            return errorAt(text_, gridStart_, 0,
+                           QStringLiteral("la grille ne contient aucune mesure : écrivez par exemple "
+                                          "« | C . . . | G7 . . . | »."));
+        sheet_.lines = std::max(1, lastLine_ + 1);
+        Header& h = sheet_.header;
+        h.title = title_;
+        h.author = artist_ ? artist_ : composer_;
+        if (time_ || tempo_) {
+            QStringList parts;
+            for (const std::optional<QString>& p : {time_, tempo_})
+                if (p && !p->isEmpty())
+                    parts << *p;
+            h.tempo = parts.join(u' ');
+        }
+        return sheet_;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The writer
+
+QString content(const Measure& m)
+{
+    const QStringList& c = m.chords;
+    auto at = [&](int i) { return i < c.size() ? c[i] : QString(); };
+    switch (m.templ) {
+    case 1:
+        return at(0) + QStringLiteral(" . . .");
+    case 2:
+        return at(0) + QStringLiteral(" . ") + at(1) + QStringLiteral(" .");
+    case 3:
+        return at(0) + QStringLiteral(" . ") + at(1) + u' ' + at(2);
+    case 4:
+        return at(0) + u' ' + at(1) + u' ' + at(2) + QStringLiteral(" .");
+    case 5:
+        return QStringList(c.mid(0, 4)).join(u' ');
+    case 6:
+        return QStringLiteral("%");
+    case 7:
+        return QStringLiteral("N.C.");
+    default:
+        return QStringLiteral(".");
+    }
+}
+
+QStringList marginWords(const Marks& marks)
+{
+    QStringList words;
+    if (marks.intro)
+        words << QStringLiteral("Intro");
+    if (marks.fin)
+        words << QStringLiteral("Fin");
+    if (marks.coda)
+        words << QStringLiteral("Coda");
+    if (marks.segno)
+        words << QStringLiteral("Segno");
+    if (!marks.label.isEmpty())
+        words << marks.label;
+    return words;
+}
+
+QString volta(int v)
+{
+    return QStringLiteral("|") + QString::number(v);
+}
+
+// The bars a text line starts with, before its first measure.
+QStringList openingBars(const Marks& m)
+{
+    QStringList bars;
+    if (m.left == Edge::Repeat)
+        bars << QStringLiteral("|:");
+    else if (m.left == Edge::Double)
+        bars << QStringLiteral("||");
+    if (m.volta)
+        bars << volta(m.volta);
+    if (bars.isEmpty())
+        bars << QStringLiteral("|");
+    return bars;
+}
+
+QString closingBar(const Marks& m)
+{
+    return m.right == Edge::Repeat ? QStringLiteral(":|") : m.right == Edge::Double ? QStringLiteral("||") : QStringLiteral("|");
+}
+
+// The bars between two measures of one text line; `next` never has a left double bar.
+QStringList barsBetween(const Marks& prev, const Marks& next)
+{
+    QStringList bars;
+    bool voltaDone = false;
+    if (prev.right == Edge::Repeat && next.left == Edge::Repeat && !next.volta)
+        return {QStringLiteral(":|:")};
+    if (prev.right == Edge::Repeat) {
+        bars << (next.volta ? QStringLiteral(":|") + QString::number(next.volta) : QStringLiteral(":|"));
+        voltaDone = next.volta != 0;
+    } else if (prev.right == Edge::Double) {
+        bars << QStringLiteral("||");
+    }
+    if (next.left == Edge::Repeat)
+        bars << QStringLiteral("|:");
+    if (next.volta && !voltaDone)
+        bars << volta(next.volta);
+    if (bars.isEmpty())
+        bars << QStringLiteral("|");
+    return bars;
+}
+
+bool hasMargin(const Marks& m)
+{
+    return m.intro || m.fin || m.coda || m.segno || !m.label.isEmpty();
+}
+
+QString directiveLine(const char* name, const QString& value)
+{
+    QString v = value;
+    v.replace(u'\n', u' ').replace(u'\r', u' ');
+    return QStringLiteral("{%1: %2}").arg(QLatin1String(name), v.trimmed());
+}
+
+} // namespace
+
+Result<Sheet> readGrid(const QString& text)
+{
+    if (const std::optional<Error> e = checkText(text))
+        return *e;
+    return Reader(text, false).run();
+}
+
+Result<Sheet> readGridFile(const QByteArray& bytes)
+{
+    if (bytes.size() > MaxTextLength) {
+        const QString prefix = QString::fromUtf8(bytes.left(MaxTextLength));
+        return errorAt(prefix, int(prefix.size()), 0, tooLongMessage(bytes.size(), "octets"));
+    }
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
+    QString text;
+    if (bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decode(*bom);
+        text = decode(bytes);
+    } else {
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (isControl(c)) {
+                const QString prefix = QString::fromUtf8(bytes.left(i));
+                return errorAt(prefix, int(prefix.size()), 1, controlMessage(c));
+            }
+        }
+        QStringDecoder utf8(QStringConverter::Utf8);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+    }
+    return readGrid(text);
+}
+
+Result<Measure> readMeasure(const QString& text)
+{
+    if (const std::optional<Error> e = checkText(text))
+        return *e;
+    Reader reader(text, true);
+    Result<Sheet> read = reader.run();
+    if (!read)
+        return read.error();
+    if (reader.cellsRead() == 0)
+        return errorAt(text, 0, int(text.size()),
+                       QStringLiteral("aucune mesure : écrivez ses accords, comme « C . G7 . »."));
+    if (reader.cellsRead() > 1) {
+        const Token& second = reader.measureSpans()[1];
+        const int line = locate(text, second.pos).first;
+        return Error{where(line, 2) + QStringLiteral("une seule mesure à la fois dans une case."), line, 2, second.pos,
+                     int(second.text.size())};
+    }
+    const std::optional<Measure>& m = read.value().cells[0];
+    if (!m) {
+        const Token& only = reader.measureSpans()[0];
+        return errorAt(text, only.pos, int(only.text.size()),
+                       QStringLiteral("la mesure est vide : écrivez ses accords, comme « C . G7 . »."));
+    }
+    return *m;
+}
+
+QString writeGrid(const Sheet& sheet)
+{
+    QStringList out;
+    const Header& h = sheet.header;
+    if (h.title)
+        out << directiveLine("title", *h.title);
+    if (h.author)
+        out << directiveLine("artist", *h.author);
+    if (h.tempo) {
+        static const QRegularExpression timeFirst(QStringLiteral("^(\\d+/\\d+)(?:\\s+(\\S.*))?$"));
+        const QString tempo = h.tempo->trimmed();
+        const QRegularExpressionMatch split = timeFirst.match(tempo);
+        if (split.hasMatch()) {
+            out << directiveLine("time", split.captured(1));
+            if (split.hasCaptured(2))
+                out << directiveLine("tempo", split.captured(2));
+        } else {
+            out << directiveLine("tempo", tempo);
+        }
+    }
+    out << QStringLiteral("{start_of_grid}");
+
+    int lastUsed = 0;
+    for (int i = 0; i < CellCount; ++i)
+        if (sheet.cells[size_t(i)])
+            lastUsed = i / Columns;
+    const int lines = std::clamp(std::max(sheet.lines, lastUsed + 1), 1, Lines);
+    for (int j = 0; j < lines; ++j) {
+        if (j > 0)
+            out << QString();
+        int last = -1;
+        for (int k = 0; k < Columns; ++k)
+            if (sheet.at(k, j))
+                last = k;
+        if (last < 0) {
+            out << QStringLiteral("| . |");
+            continue;
+        }
+        QStringList text;
+        Marks prev;
+        for (int k = 0; k <= last; ++k) {
+            const std::optional<Measure>& m = sheet.at(k, j);
+            const Marks marks = m ? marksOf(*m) : Marks{};
+            const bool startsLine = k == 0 || hasMargin(marks) || marks.left == Edge::Double;
+            if (startsLine) {
+                if (k > 0) {
+                    text << closingBar(prev);
+                    out << text.join(u' ');
+                    text.clear();
+                }
+                text << marginWords(marks) << openingBars(marks);
+            } else {
+                text << barsBetween(prev, marks);
+            }
+            text << (m ? content(*m) : QStringLiteral("."));
+            prev = marks;
+        }
+        text << closingBar(prev);
+        out << text.join(u' ');
+    }
+    out << QStringLiteral("{end_of_grid}");
+    return out.join(u'\n') + u'\n';
+}
+
+QString writeMeasure(const Measure& m)
+{
+    const Marks marks = marksOf(m);
+    QStringList text = marginWords(marks);
+    text << openingBars(marks) << content(m) << closingBar(marks);
+    return text.join(u' ');
+}
+
+} // namespace chart

@@ -1,0 +1,51 @@
+#pragma once
+// Moving chords up or down by semitones: the root and a slash bass move, the rest
+// of the name stays as typed ("Eb79/Bb" up a tone is "F79/C", "C#Ø" keeps its Ø).
+#include "chart/Measure.h"
+
+#include <QString>
+#include <optional>
+
+namespace chart {
+
+enum class Accidentals { Sharps, Flats };
+
+// `name` moved by `semitones` (taken modulo 12), every moved note spelled with
+// sharps or flats; a note without an accidental comes out without one when it
+// can. A name that does not start with a note letter A to G ("N.C.", "%", "■",
+// "") comes back unchanged, as does anything after a '/' that is not a note
+// alone ("A6/9"). In a name that writes ♯ or ♭ anywhere, the moved notes take
+// those signs too; otherwise # and b.
+QString transposeChord(const QString& name, int semitones, Accidentals spelling);
+
+// Every chord of the measure or the sheet moved; templates, signs, labels and the
+// header stay.
+Measure transposed(const Measure& m, int semitones, Accidentals spelling);
+Sheet transposed(const Sheet& s, int semitones, Accidentals spelling);
+
+// A key: its tonic as a pitch class (0 = C, 1 = C# or Db ... 11 = B) and its mode.
+struct Key {
+    int tonic = 0;
+    bool minor = false;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+// "C", "Eb", "E♭", "F#m", "Bbm", "Gmin"; nothing for what is not a key.
+std::optional<Key> parseKey(const QString& name);
+// The usual name of a key, the one with fewer accidentals in its signature
+// ("Db", "F#", "Ebm", "G#m").
+QString keyName(const Key& key);
+// How a key writes its notes: flats in F, Bb, Eb, Ab, Db and in D, G, C, F, Bb, Eb
+// minor, sharps everywhere else.
+Accidentals accidentalsOf(const Key& key);
+// The shorter way from one tonic to the other, -5 to +6 semitones.
+int semitonesBetween(const Key& from, const Key& to);
+Key transposedKey(const Key& key, int semitones);
+// The sheet's key as its last chord says it (root, and minor when it is one);
+// nothing when it holds no chord with a note letter.
+std::optional<Key> keyOf(const Sheet& s);
+// The spelling "by the key": that of the key the sheet reaches when moved by
+// `semitones`; sharps when its key is not known.
+Accidentals keySpelling(const Sheet& s, int semitones);
+
+} // namespace chart

@@ -1,0 +1,800 @@
+// The measure model, the grid reader and writer, and transposition.
+#include "app/BuiltInPictures.h"
+#include "app/Chords.h"
+#include "app/Layout.h"
+#include "chart/Grid.h"
+#include "chart/Measure.h"
+#include "chart/Transpose.h"
+#include "sheet/Geometry.h"
+#include "sheet/Signs.h"
+#include "tests/support/Scripted.h"
+#include "ui/Lookup.h"
+
+#include <QElapsedTimer>
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace chart;
+
+Q_DECLARE_METATYPE(chart::Marks)
+
+namespace {
+
+const char* const autumnLeavesGrid = R"({title: Autumn Leaves}
+{composer: J. Kosma}
+{time: 4/4}
+{tempo: 120}
+{start_of_grid}
+A |: Cm7 . . . | F7 . . . | BbM7 . . . | EbM7 . . . | AØ . . . | D7 . . . |1 Gm . . . | G7 . . . :|
+
+B || Am7b5 . . . | D7 . . . | Gm . . . | % | Cm7 . . . | F7 . . . | BbM7 . . . | EbΔ . . . ||
+
+Fin | Am7b5 . . . | D7 . . . | Gm7 . C7 . | Fm7 . Bb7 . | EbΔ . . . | Am7b5 . D7 . | Gm . . . | N.C. |.
+{end_of_grid}
+)";
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString field(const std::optional<QString>& f)
+{
+    return f ? *f : QStringLiteral("<none>");
+}
+
+Sheet read(const QString& text)
+{
+    const Result<Sheet> r = readGrid(text);
+    if (!r)
+        qWarning("%s", qPrintable(r.error().message));
+    return r ? r.value() : Sheet{};
+}
+
+Marks marks(Edge left, Edge right, int volta = 0, const char* label = "")
+{
+    Marks m;
+    m.left = left;
+    m.right = right;
+    m.volta = volta;
+    m.label = u8(label);
+    return m;
+}
+
+Measure measure(int t, const QStringList& chords, const Marks& m = {})
+{
+    Measure out{t, chords, {}};
+    layMarks(out, m);
+    return out;
+}
+
+// The pixels an overlay covers, relative to the template: a sign's painted
+// pixels, a text label's whole box (it is filled white).
+QList<QPoint> coverage(const Overlay& o)
+{
+    const sheet::Item* item = nullptr;
+    for (const sheet::Item& i : sheet::items)
+        if (o.item == QLatin1String(i.name))
+            item = &i;
+    const QImage picture = app::builtInPicture(o.item);
+    const bool box = item->kind == sheet::ItemKind::TextLabel;
+    QSize size = picture.size();
+    for (const layout::ControlSpec& c : layout::controls())
+        if (box && o.item == QLatin1String(c.name))
+            size = QSize(c.w, c.h);
+    QList<QPoint> covered;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (box || qAlpha(picture.pixel(x, y)) > 0)
+                covered << o.offset + QPoint(x, y);
+    return covered;
+}
+
+} // namespace
+
+class TestChart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void slotsAndTemplatesAreTheWindows();
+    void composerStateRoundTrip_data();
+    void composerStateRoundTrip();
+    void beatsChooseTheTemplate_data();
+    void beatsChooseTheTemplate();
+    void barsAndMarginBecomeSigns_data();
+    void barsAndMarginBecomeSigns();
+    void signsLieOnTheTemplateApart_data();
+    void signsLieOnTheTemplateApart();
+    void autumnLeaves();
+    void measuresFlowEightToALine();
+    void readsTheFirstGridSection();
+    void fileEncodings_data();
+    void fileEncodings();
+    void refusesBadInput_data();
+    void refusesBadInput();
+    void refusesHugeInputQuickly();
+    void oneMeasure_data();
+    void oneMeasure();
+    void roundTrip_data();
+    void roundTrip();
+    void mouseMadeSheetsWriteWhatTheGridSays();
+    void transposesEveryRoot_data();
+    void transposesEveryRoot();
+    void transposesKeepingTheRest_data();
+    void transposesKeepingTheRest();
+    void paletteFamiliesGoUpAndBack();
+    void keys_data();
+    void keys();
+    void transposesASheetAndBack();
+};
+
+void TestChart::slotsAndTemplatesAreTheWindows()
+{
+    testing::Fixture f;
+    for (int t = 1; t <= 7; ++t) {
+        QStringList names;
+        for (const ui::Label* slot : f.form->templateSlots(t))
+            names << slot->objectName();
+        QCOMPARE(slotNames(t), names);
+        QCOMPARE(slotCount(t), names.size());
+        const QWidget* picture = ui::childNamed(f.form.get(), QStringLiteral("Img%1").arg(t));
+        QCOMPARE(templateRect(t), QRect(picture->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight)));
+    }
+    QCOMPARE(slotNames(4), QStringList({"Ed4G", "Ed4H", "Ed4D"}));
+    QCOMPARE(slotNames(5), QStringList({"Ed5G", "Ed5H", "Ed5D", "Ed5B"}));
+    QVERIFY(templateRect(0).isEmpty() && templateRect(8).isEmpty());
+}
+
+void TestChart::composerStateRoundTrip_data()
+{
+    QTest::addColumn<int>("templ");
+    QTest::addColumn<QStringList>("chords");
+    QTest::newRow("1") << 1 << QStringList{"C"};
+    QTest::newRow("2") << 2 << QStringList{"Dm7", "G7"};
+    QTest::newRow("3") << 3 << QStringList{"C", "A7", "Dm"};
+    QTest::newRow("4") << 4 << QStringList{"Em", "A7", "D"};
+    QTest::newRow("5 empty captions") << 5 << QStringList{"", "", "", ""};
+    QTest::newRow("6") << 6 << QStringList{};
+    QTest::newRow("7") << 7 << QStringList{};
+}
+
+void TestChart::composerStateRoundTrip()
+{
+    QFETCH(int, templ);
+    QFETCH(QStringList, chords);
+    const Measure m = measure(templ, chords, marks(Edge::Repeat, Edge::Double, 2, "Pont"));
+    QVERIFY(isValid(m));
+    const composer::ComposerState s = composerState(m);
+    QCOMPARE(composer::firstCompleteTemplate(s), templ);
+
+    // Read back off the composer: the items over the template are the measure's,
+    // those at home in the panel are not.
+    QList<PlacedItem> placed;
+    for (const sheet::Item& i : sheet::items)
+        placed << PlacedItem{QString::fromLatin1(i.name), QRect(i.home, QSize(15, 15)), QStringLiteral("texte")};
+    for (const Overlay& o : m.overlays)
+        placed << PlacedItem{o.item, QRect(templateRect(templ).topLeft() + o.offset, QSize(20, 12)), o.text};
+    const std::optional<Measure> back = measureFromComposer(s, placed);
+    QVERIFY(back);
+    QVERIFY(*back == m);
+
+    composer::ComposerState none = s;
+    none.marker6Enabled = none.marker7Enabled = false;
+    for (QStringList& captions : none.slotCaptions)
+        captions.fill(composer::EmptySlot);
+    QVERIFY(!measureFromComposer(none, placed));
+}
+
+void TestChart::beatsChooseTheTemplate_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("templ");
+    QTest::addColumn<QStringList>("chords");
+    QTest::newRow("one chord, four beats") << "| C . . . |" << 1 << QStringList{"C"};
+    QTest::newRow("one chord alone") << "| C |" << 1 << QStringList{"C"};
+    QTest::newRow("one chord, three beats") << "| C / / |" << 1 << QStringList{"C"};
+    QTest::newRow("2+2") << "| C . G . |" << 2 << QStringList{"C", "G"};
+    QTest::newRow("2+2 played again") << "| C / G / |" << 2 << QStringList{"C", "G"};
+    QTest::newRow("two without beats") << "| C G |" << 2 << QStringList{"C", "G"};
+    QTest::newRow("2+1+1") << "| C . G D |" << 3 << QStringList{"C", "G", "D"};
+    QTest::newRow("three without beats") << "| C G D |" << 3 << QStringList{"C", "G", "D"};
+    QTest::newRow("1+1+2") << "| C G D . |" << 4 << QStringList{"C", "G", "D"};
+    QTest::newRow("four") << "| C G D E |" << 5 << QStringList{"C", "G", "D", "E"};
+    QTest::newRow("two in a beat, 1/2+1/2+1") << "| C~G D |" << 4 << QStringList{"C", "G", "D"};
+    QTest::newRow("two in a beat, 1+1/2+1/2") << "| C D~E |" << 3 << QStringList{"C", "D", "E"};
+    QTest::newRow("four halves") << "| C~D E~F |" << 5 << QStringList{"C", "D", "E", "F"};
+    QTest::newRow("same measure") << "| % |" << 6 << QStringList{};
+    QTest::newRow("same measure, beats") << "| % . . . |" << 6 << QStringList{};
+    QTest::newRow("silence") << "| N.C. |" << 7 << QStringList{};
+    QTest::newRow("silence for half") << "| N.C. . G . |" << 2 << QStringList{"N.C.", "G"};
+    QTest::newRow("names as typed") << u8("| E♭7♯9 . B♭/D . |") << 2 << QStringList{u8("E♭7♯9"), u8("B♭/D")};
+    QTest::newRow("symbols") << u8("| C#Ø F#Δ7 Bb■ Eb79/Bb |") << 5
+                             << QStringList{u8("C#Ø"), u8("F#Δ7"), u8("Bb■"), "Eb79/Bb"};
+    QTest::newRow("rest") << u8("| ■ |") << 1 << QStringList{u8("■")};
+}
+
+void TestChart::beatsChooseTheTemplate()
+{
+    QFETCH(QString, line);
+    QFETCH(int, templ);
+    QFETCH(QStringList, chords);
+    const Sheet s = read(line);
+    QVERIFY(s.at(0, 0));
+    QCOMPARE(s.at(0, 0)->templ, templ);
+    QCOMPARE(s.at(0, 0)->chords, chords);
+    QVERIFY(isValid(*s.at(0, 0)));
+    QVERIFY(!s.at(1, 0));
+}
+
+void TestChart::barsAndMarginBecomeSigns_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<Marks>("expected");
+    Marks intro = marks(Edge::None, Edge::None);
+    intro.intro = true;
+    Marks finCoda = marks(Edge::Repeat, Edge::None);
+    finCoda.fin = finCoda.coda = true;
+    Marks segnoLabel = marks(Edge::None, Edge::None, 0, "A");
+    segnoLabel.segno = true;
+    QTest::newRow("repeat both sides") << "|: C . . . :|" << 0 << marks(Edge::Repeat, Edge::Repeat);
+    QTest::newRow("double bars") << "|| C . . . |." << 0 << marks(Edge::Double, Edge::Double);
+    QTest::newRow("double bar after a measure") << "| C || D |" << 0 << marks(Edge::None, Edge::Double);
+    QTest::newRow(":|: ends one") << "| C | D :|: E | F |" << 1 << marks(Edge::None, Edge::Repeat);
+    QTest::newRow(":|: starts the next") << "| C | D :|: E | F |" << 2 << marks(Edge::Repeat, Edge::None);
+    QTest::newRow(":|2 ends one") << "|: C :|2 D |" << 0 << marks(Edge::Repeat, Edge::Repeat);
+    QTest::newRow(":|2 opens the second time") << "|: C :|2 D |" << 1 << marks(Edge::None, Edge::None, 2);
+    QTest::newRow("volta 1") << "|1 C | D |" << 0 << marks(Edge::None, Edge::None, 1);
+    QTest::newRow("volta 4 after a repeat") << "|: |4 C | D |" << 0 << marks(Edge::Repeat, Edge::None, 4);
+    QTest::newRow("Intro") << "Intro | C | D |" << 0 << intro;
+    QTest::newRow("Intro only on the first") << "Intro | C | D |" << 1 << marks(Edge::None, Edge::None);
+    QTest::newRow("Fine and Coda, any case") << "fine CODA |: C |" << 0 << finCoda;
+    QTest::newRow("segno and a word") << "Segno A | C |" << 0 << segnoLabel;
+    QTest::newRow("words") << "Pont du milieu | C |" << 0 << marks(Edge::None, Edge::None, 0, "Pont du milieu");
+    QTest::newRow("start repeat at a line's end") << "| C |:\n| D |" << 1 << marks(Edge::Repeat, Edge::None);
+    QTest::newRow("end repeat at a line's start") << "| C |\n:| D |" << 0 << marks(Edge::None, Edge::Repeat);
+}
+
+void TestChart::barsAndMarginBecomeSigns()
+{
+    QFETCH(QString, line);
+    QFETCH(int, cell);
+    QFETCH(Marks, expected);
+    const Sheet s = read(line);
+    QVERIFY(s.cells[size_t(cell)]);
+    const Marks got = marksOf(*s.cells[size_t(cell)]);
+    QCOMPARE(int(got.left), int(expected.left));
+    QCOMPARE(int(got.right), int(expected.right));
+    QCOMPARE(got.volta, expected.volta);
+    QCOMPARE(got.label, expected.label);
+    QVERIFY(got == expected);
+}
+
+void TestChart::signsLieOnTheTemplateApart_data()
+{
+    QTest::addColumn<Marks>("m");
+    Marks a = marks(Edge::Repeat, Edge::Repeat, 1, "A");
+    Marks b = marks(Edge::Double, Edge::Double, 3, "Pont");
+    b.intro = true;
+    Marks c = marks(Edge::Repeat, Edge::None, 4);
+    c.fin = c.coda = c.segno = true;
+    Marks d = marks(Edge::None, Edge::Repeat, 2, "Refrain final");
+    d.intro = d.fin = d.coda = true;
+    QTest::newRow("repeats, volta, short label") << a;
+    QTest::newRow("double bars, INTRO") << b;
+    QTest::newRow("FIN, coda, segno, volta") << c;
+    QTest::newRow("three words, long label") << d;
+}
+
+void TestChart::signsLieOnTheTemplateApart()
+{
+    QFETCH(Marks, m);
+    for (int t = 1; t <= 7; ++t) {
+        Measure out = measure(t, QStringList(slotCount(t), QStringLiteral("C")), m);
+        QVERIFY(marksOf(out) == m);
+        QVERIFY(isValid(out));
+        // Bars stand on the edges, as high as the template.
+        for (const Overlay& o : out.overlays) {
+            if (o.item.startsWith(QLatin1String("BarG")))
+                QCOMPARE(o.offset, QPoint(0, 0));
+            if (o.item.startsWith(QLatin1String("BarD")))
+                QCOMPARE(o.offset, QPoint(sheet::TemplateWidth - 15, 0));
+        }
+        // Every painted pixel lies on the template, and none covers another item's;
+        // the long text box alone, wider than the room between two bars, may cross
+        // their thin lines.
+        const QRect tpl(0, 0, sheet::TemplateWidth, sheet::TemplateHeight);
+        std::vector<int> owner(size_t(tpl.width() * tpl.height()), -1);
+        for (int i = 0; i < out.overlays.size(); ++i) {
+            const QString& a = out.overlays[i].item;
+            for (const QPoint& p : coverage(out.overlays[i])) {
+                QVERIFY2(tpl.contains(p), qPrintable(a + " off template " + QString::number(t)));
+                int& o = owner[size_t(p.y() * tpl.width() + p.x())];
+                if (o >= 0) {
+                    const QString& b = out.overlays[o].item;
+                    const bool longOverBar = a == QLatin1String("TL") && b.startsWith(QLatin1String("Bar"));
+                    QVERIFY2(longOverBar, qPrintable(a + " over " + b + " on template " + QString::number(t)));
+                }
+                o = i;
+            }
+        }
+    }
+}
+
+void TestChart::autumnLeaves()
+{
+    const Result<Sheet> r = readGrid(u8(autumnLeavesGrid));
+    QVERIFY2(r, qPrintable(r.error().message));
+    const Sheet& s = r.value();
+    QCOMPARE(s.lines, 3);
+    QCOMPARE(field(s.header.title), QString("Autumn Leaves"));
+    QCOMPARE(field(s.header.author), QString("J. Kosma"));
+    QCOMPARE(field(s.header.tempo), QString("4/4 120"));
+
+    const QStringList firstChords = {"Cm7", "F7",    "BbM7", "EbM7", u8("AØ"), "D7",      "Gm",   "G7",
+                                     "Am7b5", "D7",  "Gm",   "",     "Cm7",    "F7",      "BbM7", u8("EbΔ"),
+                                     "Am7b5", "D7",  "Gm7",  "Fm7",  u8("EbΔ"), "Am7b5", "Gm",   ""};
+    const int templates[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 6, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 7};
+    for (int i = 0; i < 24; ++i) {
+        QVERIFY(s.cells[size_t(i)]);
+        QCOMPARE(s.cells[size_t(i)]->templ, templates[i]);
+        QCOMPARE(s.cells[size_t(i)]->chords.value(0), firstChords[i]);
+    }
+    for (int i = 24; i < CellCount; ++i)
+        QVERIFY(!s.cells[size_t(i)]);
+    QCOMPARE(s.cells[18]->chords, QStringList({"Gm7", "C7"}));
+    QCOMPARE(s.cells[21]->chords, QStringList({"Am7b5", "D7"}));
+
+    QVERIFY(marksOf(*s.cells[0]) == marks(Edge::Repeat, Edge::None, 0, "A"));
+    QVERIFY(marksOf(*s.cells[6]) == marks(Edge::None, Edge::None, 1));
+    QVERIFY(marksOf(*s.cells[7]) == marks(Edge::None, Edge::Repeat));
+    QVERIFY(marksOf(*s.cells[8]) == marks(Edge::Double, Edge::None, 0, "B"));
+    QVERIFY(marksOf(*s.cells[15]) == marks(Edge::None, Edge::Double));
+    Marks fin;
+    fin.fin = true;
+    QVERIFY(marksOf(*s.cells[16]) == fin);
+    QVERIFY(marksOf(*s.cells[23]) == marks(Edge::None, Edge::Double));
+    for (int i : {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 22})
+        QVERIFY2(s.cells[size_t(i)]->overlays.isEmpty(), qPrintable(QString::number(i)));
+}
+
+void TestChart::measuresFlowEightToALine()
+{
+    // Twelve measures on one text line fill a sheet line and run on; the next text
+    // line goes on where they stopped; an empty line starts a new sheet line, more
+    // than one changes nothing; "." keeps a cell empty.
+    const Sheet s = read(QStringLiteral("| C | C | C | C | C | C | C | C | D | D | D | D |\n"
+                                        "| E | . | E |\n\n\n\n"
+                                        "| F |\n"));
+    QCOMPARE(s.lines, 3);
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(s.at(k, 0)->chords, QStringList{"C"});
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(s.at(k, 1)->chords, QStringList{"D"});
+    QCOMPARE(s.at(4, 1)->chords, QStringList{"E"});
+    QVERIFY(!s.at(5, 1));
+    QCOMPARE(s.at(6, 1)->chords, QStringList{"E"});
+    QVERIFY(!s.at(7, 1));
+    QCOMPARE(s.at(0, 2)->chords, QStringList{"F"});
+
+    // Exactly eight, then an empty line: no empty sheet line between.
+    const Sheet full = read(QStringLiteral("| C | C | C | C | C | C | C | C |\n\n| D |"));
+    QCOMPARE(full.lines, 2);
+    QCOMPARE(full.at(0, 1)->chords, QStringList{"D"});
+}
+
+void TestChart::readsTheFirstGridSection()
+{
+    const QString song = u8("{title: Les Feuilles}\n"
+                            "{subtitle: ignorée}\n"
+                            "# a comment\n"
+                            "[Am]Lyrics [D7]are not | read\n"
+                            "{sog: 4x4}\n"
+                            "| Am . . . | D7 . . . |\n"
+                            "# still a comment\n"
+                            "{comment: ignored}\n"
+                            "| G . . . |\n"
+                            "{eog}\n"
+                            "{artist: Someone}\n"
+                            "{start_of_grid}\n"
+                            "| E . . . |\n"
+                            "{end_of_grid}\n"
+                            "| unreadable |x\n");
+    const Result<Sheet> r = readGrid(song);
+    QVERIFY2(r, qPrintable(r.error().message));
+    QCOMPARE(r.value().at(0, 0)->chords, QStringList{"Am"});
+    QCOMPARE(r.value().at(1, 0)->chords, QStringList{"D7"});
+    QCOMPARE(r.value().at(2, 0)->chords, QStringList{"G"});
+    QVERIFY(!r.value().at(3, 0));
+    QCOMPARE(field(r.value().header.title), QString(u8("Les Feuilles")));
+    QCOMPARE(field(r.value().header.author), QString("Someone"));
+    QVERIFY(!r.value().header.tempo);
+
+    // Directives: the first of each counts; artist before composer; tempo alone.
+    const Sheet h = read(QStringLiteral("{t:First}\n{title: Second}\n{composer: C}\n{artist: A}\n{tempo: Swing}\n| C |"));
+    QCOMPARE(field(h.header.title), QString("First"));
+    QCOMPARE(field(h.header.author), QString("A"));
+    QCOMPARE(field(h.header.tempo), QString("Swing"));
+}
+
+void TestChart::fileEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = u8("{title: Été}\r\n| C♯m7 . . . |\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QTest::newRow("UTF-8") << text.toUtf8();
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QTest::newRow("UTF-16 with BOM") << QByteArray(utf16(text));
+    QTest::newRow("Latin-1") << QByteArray("{title: \xC9t\xE9}\n| C#m7 . . . |\n");
+}
+
+void TestChart::fileEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    const Result<Sheet> r = readGridFile(bytes);
+    QVERIFY2(r, qPrintable(r.error().message));
+    QCOMPARE(field(r.value().header.title), QString(u8("Été")));
+    QVERIFY(r.value().at(0, 0)->chords.value(0).startsWith(u8("C")));
+    QCOMPARE(r.value().at(0, 0)->chords.value(0).size(), 4);
+}
+
+void TestChart::refusesBadInput_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("asFile");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("marked");   // the text the error marks
+
+    QByteArray sixtyFive;
+    for (int j = 0; j < 8; ++j)
+        sixtyFive += "| C | C | C | C | C | C | C | C |\n";
+    sixtyFive += "| D . . . |\n";
+    QByteArray nineLines;
+    for (int j = 0; j < 9; ++j)
+        nineLines += "| C . . . |\n\n";
+
+    QTest::newRow("unknown bar symbol") << QByteArray("| C . . . | D . . . |x E |") << false << 1 << 2
+                                        << u8("symbole de barre inconnu « |x »") << "|x";
+    QTest::newRow("five chords") << QByteArray("{title: x}\n| C . . . |\n| C | D E F G A |") << false << 3 << 2
+                                 << u8("5 accords dans une mesure") << "D E F G A";
+    QTest::newRow("65 measures") << sixtyFive << false << 9 << 1 << u8("la grille compte 65 mesures")
+                                 << "D . . .";
+    QTest::newRow("nine lines") << nineLines << false << 17 << 1 << u8("9 lignes de mesures") << "C . . .";
+    QTest::newRow("volta 5") << QByteArray("| C . . . |\n| C :|5 D |") << false << 2 << 1
+                             << u8("« :|5 » n'a pas de signe") << ":|5";
+    QTest::newRow("empty grid") << QByteArray("{title: x}\n{start_of_grid}\n{end_of_grid}\n") << false << 2 << 1
+                                << u8("la grille ne contient aucune mesure") << "";
+    QTest::newRow("empty text") << QByteArray() << false << 1 << 1 << u8("aucune mesure") << "";
+    QTest::newRow("only empty cells") << QByteArray("| . | . |") << false << 1 << 1 << u8("aucune mesure") << "";
+    QTest::newRow("binary file named .cho")
+        << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << true << 2 << 1 << u8("caractère de contrôle U+001A")
+        << "";
+    QTest::newRow("NUL after a grid line") << QByteArray("| C | D |\n| E |\0", 16) << true << 2 << 2
+                                           << u8("ce n'est pas un texte") << "";
+    QTest::newRow("1+2+1") << QByteArray("| C | C G . D |") << false << 1 << 2 << u8("ces temps (1+2+1)")
+                           << "C G . D";
+    QTest::newRow("3+1") << QByteArray("| C . . G |") << false << 1 << 1 << u8("(3+1)") << "C . . G";
+    QTest::newRow("a measure that starts empty") << QByteArray("| . C . . |") << false << 1 << 1
+                                                 << u8("commence par « . »") << ".";
+    QTest::newRow("three chords in a beat") << QByteArray("| C~D~E |") << false << 1 << 1 << u8("« ~ » joint")
+                                            << "C~D~E";
+    QTest::newRow("beats run together") << QByteArray("| C .. |") << false << 1 << 1
+                                        << u8("séparez les temps") << "..";
+    QTest::newRow("two bar repeat") << QByteArray("| C | %% |") << false << 1 << 2 << u8("« %% »") << "%%";
+    QTest::newRow("no bar on the line") << QByteArray("| C |\nC . . . G . . .") << false << 2 << 1
+                                        << u8("pas de barre de mesure") << "C . . . G . . .";
+    QTest::newRow("margin without a measure") << QByteArray("| C |\nIntro |:\n| D |") << false << 2 << 1
+                                              << u8("« Intro » n'a pas de mesure") << "Intro";
+    QTest::newRow("end repeat with nothing before") << QByteArray(":| C |") << false << 1 << 1
+                                                    << u8("n'a pas de mesure avant") << ":|";
+    QTest::newRow("start repeat with nothing after") << QByteArray("| C |\n| D |:") << false << 2 << 1
+                                                     << u8("n'a pas de mesure après") << "|:";
+    QTest::newRow("sign on an empty cell") << QByteArray("| C |: . :|") << false << 1 << 2
+                                           << u8("une mesure vide ne porte pas de signe") << "|:";
+    QTest::newRow("two bars on one edge") << QByteArray("| C :| || D |") << false << 1 << 1
+                                          << u8("deux barres sur le bord droit") << "||";
+    QTest::newRow("two voltas") << QByteArray("| C |1 |2 D |") << false << 1 << 1 << u8("deux voltas") << "|2";
+}
+
+void TestChart::refusesBadInput()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, asFile);
+    QFETCH(int, line);
+    QFETCH(int, measure);
+    QFETCH(QString, says);
+    QFETCH(QString, marked);
+    const QString text = QString::fromUtf8(input);
+    const Result<Sheet> r = asFile ? readGridFile(input) : readGrid(text);
+    QVERIFY(!r);
+    const Error& e = r.error();
+    QVERIFY2(e.message.startsWith(QStringLiteral("Ligne %1, mesure %2 : ").arg(line).arg(measure)),
+             qPrintable(e.message));
+    QVERIFY2(e.message.contains(says), qPrintable(e.message));
+    QCOMPARE(e.line, line);
+    QCOMPARE(e.measure, measure);
+    if (!asFile)
+        QCOMPARE(text.mid(e.position, e.length), marked);
+    // A file holding the same text is refused the same way.
+    if (!asFile)
+        QCOMPARE(readGridFile(input).error().message, e.message);
+}
+
+void TestChart::refusesHugeInputQuickly()
+{
+    QByteArray huge;
+    const QByteArray line = "| C . . . |\n";
+    huge.reserve(10 * 1024 * 1024 + line.size());
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += line;
+    const QString text = QString::fromLatin1(huge);
+    QElapsedTimer clock;
+    clock.start();
+    const Result<Sheet> fromFile = readGridFile(huge);
+    const Result<Sheet> typed = readGrid(text);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    for (const Result<Sheet>* r : {&fromFile, &typed}) {
+        QVERIFY(!*r);
+        // The line where the limit falls: 1 000 000 = 83 333 lines of 12 and 4 more.
+        QVERIFY2(r->error().message.startsWith(u8("Ligne 83334, mesure 1 : le texte est trop long")),
+                 qPrintable(r->error().message));
+    }
+    QVERIFY(fromFile.error().message.contains(u8("octets")));
+    QVERIFY(typed.error().message.contains(u8("caractères")));
+}
+
+void TestChart::oneMeasure_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("templ");
+    QTest::addColumn<QStringList>("chords");
+    QTest::addColumn<Marks>("expected");
+    Marks coda;
+    coda.coda = true;
+    QTest::newRow("beats, no bars") << "C . G7 ." << 2 << QStringList{"C", "G7"} << Marks{};
+    QTest::newRow("with repeats") << "|: Dm7 G7 :|" << 2 << QStringList{"Dm7", "G7"}
+                                  << marks(Edge::Repeat, Edge::Repeat);
+    QTest::newRow("margin word") << "Coda | C |" << 1 << QStringList{"C"} << coda;
+    QTest::newRow("silence") << "N.C." << 7 << QStringList{} << Marks{};
+}
+
+void TestChart::oneMeasure()
+{
+    QFETCH(QString, text);
+    QFETCH(int, templ);
+    QFETCH(QStringList, chords);
+    QFETCH(Marks, expected);
+    const Result<Measure> r = readMeasure(text);
+    QVERIFY2(r, qPrintable(r.error().message));
+    QCOMPARE(r.value().templ, templ);
+    QCOMPARE(r.value().chords, chords);
+    QVERIFY(marksOf(r.value()) == expected);
+    const Result<Measure> back = readMeasure(writeMeasure(r.value()));
+    QVERIFY2(back, qPrintable(writeMeasure(r.value())));
+    QVERIFY(back.value() == r.value());
+
+    QVERIFY(!readMeasure(QString()));
+    QVERIFY(readMeasure(QStringLiteral(" . ")).error().message.contains(u8("vide")));
+    QVERIFY(readMeasure(QStringLiteral("| C | D |")).error().message.contains(u8("une seule mesure")));
+}
+
+void TestChart::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expectedLines");
+    QTest::newRow("Autumn Leaves") << u8(autumnLeavesGrid) << 3;
+    QTest::newRow("every template and bar")
+        << u8("{time: 3/4}\n|: C | D . E . | F . G A | B C D . | E F G A :|: % | N.C. :|2 Eb~Bb Ab |\n"
+              "| Cm || Dm |1 Em :| Fm |")
+        << 2;
+    QTest::newRow("empty cells and lines") << QStringLiteral("| . | . | C |\n\n| . |\n\n| D |") << 3;
+    QTest::newRow("words and signs everywhere")
+        << u8("Intro Fin Coda Segno libre |: C :|\n| D |\nLabel long de texte |1 E |\n|| F |.") << 1;
+    QTest::newRow("header only tempo") << QStringLiteral("{tempo: 4/4 Swing}\n| C |") << 1;
+    QTest::newRow("empty header fields") << QStringLiteral("{title:}\n{artist:}\n{tempo:}\n| C |") << 1;
+    QTest::newRow("names as typed") << u8("| E♭7♯9/G . N.C. . | % C | C~% |") << 1;
+}
+
+void TestChart::roundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expectedLines);
+    const Result<Sheet> first = readGrid(text);
+    QVERIFY2(first, qPrintable(first.error().message));
+    QCOMPARE(first.value().lines, expectedLines);
+    const QString written = writeGrid(first.value());
+    const Result<Sheet> second = readGrid(written);
+    QVERIFY2(second, qPrintable(written + second.error().message));
+    QVERIFY2(second.value() == first.value(), qPrintable(written));
+    QCOMPARE(writeGrid(second.value()), written);
+}
+
+void TestChart::mouseMadeSheetsWriteWhatTheGridSays()
+{
+    // Signs a grid line can only carry on its first measure (words, a left double
+    // bar) in the middle of a sheet line; trailing empty lines kept by the count.
+    Sheet s;
+    s.lines = 4;
+    Marks intro;
+    intro.intro = true;
+    s.at(0, 0) = measure(1, {"C"});
+    s.at(1, 0) = measure(2, {"D", "E"}, intro);
+    s.at(2, 0) = measure(5, {"F", "G", "A", "B"}, marks(Edge::Double, Edge::Repeat, 3, "x"));
+    s.at(3, 0) = measure(6, {}, marks(Edge::Repeat, Edge::Double));
+    s.at(7, 1) = measure(7, {});
+    s.header.title = QStringLiteral("  Centrée  ");
+    const QString written = writeGrid(s);
+    const Result<Sheet> back = readGrid(written);
+    QVERIFY2(back, qPrintable(written + back.error().message));
+    Sheet expected = s;
+    expected.header.title = QStringLiteral("Centrée");
+    QVERIFY2(back.value() == expected, qPrintable(written));
+
+    // Where the mouse laid a sign is not the grid's business: it reads back where
+    // the grid lays it.
+    Sheet moved = expected;
+    moved.at(0, 0)->overlays << Overlay{"BarD2", QPoint(100, 3), {}};
+    const Result<Sheet> laid = readGrid(writeGrid(moved));
+    QVERIFY(laid.value().at(0, 0)->overlays == measure(1, {"C"}, marks(Edge::None, Edge::Repeat)).overlays);
+}
+
+void TestChart::transposesEveryRoot_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<int>("pitch");
+    const char* const names[] = {"C", "C#", "Db", "D", "D#", "Eb", "E", "F", "F#", "Gb", "G", "G#", "Ab", "A", "A#",
+                                 "Bb", "B"};
+    const int pitches[] = {0, 1, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 8, 9, 10, 10, 11};
+    for (int i = 0; i < 17; ++i)
+        QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << pitches[i];
+}
+
+void TestChart::transposesEveryRoot()
+{
+    QFETCH(QString, root);
+    QFETCH(int, pitch);
+    const QStringList sharps = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    const QStringList flats = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    for (int n = -11; n <= 11; ++n) {
+        const int to = (pitch + n + 24) % 12;
+        QCOMPARE(transposeChord(root, n, Accidentals::Sharps), sharps[to]);
+        QCOMPARE(transposeChord(root, n, Accidentals::Flats), flats[to]);
+        QCOMPARE(transposeChord(root + "m7/" + root, n, Accidentals::Flats), flats[to] + "m7/" + flats[to]);
+        // The same with the signs a keyboard seldom has.
+        QString signs = root;
+        signs.replace(u'#', QChar(0x266F)).replace(u'b', QChar(0x266D));
+        QString expected = sharps[to];
+        expected.replace(u'#', QChar(0x266F));
+        if (root.size() == 2)
+            QCOMPARE(transposeChord(signs, n, Accidentals::Sharps), expected);
+    }
+}
+
+void TestChart::transposesKeepingTheRest_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("semitones");
+    QTest::addColumn<bool>("flats");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default box text up a tone") << "Eb79/Bb" << 2 << true << "F79/C";
+    QTest::newRow("default box text down a semitone") << "Eb79/Bb" << -1 << true << "D79/A";
+    QTest::newRow("default box text, sharps") << "Eb79/Bb" << 4 << false << "G79/D";
+    QTest::newRow("half-diminished") << u8("C#Ø") << 1 << true << u8("DØ");
+    QTest::newRow("delta") << u8("F#Δ7") << -1 << true << u8("FΔ7");
+    QTest::newRow("rest sign kept") << u8("Bb■") << 1 << false << u8("B■");
+    QTest::newRow("all three") << u8("AØΔ■") << 3 << false << u8("CØΔ■");
+    QTest::newRow("6/9 is no bass") << "A6/9" << 3 << false << "C6/9";
+    QTest::newRow("6/9 over a bass") << "C6/9/E" << 2 << false << "D6/9/F#";
+    QTest::newRow("sharp 9 kept") << u8("E♭7♯9") << 1 << false << u8("E7♯9");
+    QTest::newRow("flat 5 kept") << "Am7b5" << -2 << true << "Gm7b5";
+    QTest::newRow("slash chord") << u8("B♭/D") << 2 << true << "C/E";
+    QTest::newRow("bass with signs") << u8("C/B♭") << 1 << false << u8("C♯/B");
+    QTest::newRow("signs in the rest only") << u8("E7♯9") << -1 << true << u8("E♭7♯9");
+    QTest::newRow("respelled in place") << "Cb" << 0 << false << "B";
+    QTest::newRow("E sharp minor") << "E#m" << 0 << true << "Fm";
+    QTest::newRow("whole octave") << "G7" << 12 << false << "G7";
+    QTest::newRow("not a chord") << "N.C." << 5 << false << "N.C.";
+    QTest::newRow("same measure") << "%" << 5 << false << "%";
+    QTest::newRow("empty caption") << "" << 5 << false << "";
+    QTest::newRow("lower case is no note") << "am" << 5 << false << "am";
+    QTest::newRow("rest alone") << u8("■") << 5 << false << u8("■");
+}
+
+void TestChart::transposesKeepingTheRest()
+{
+    QFETCH(QString, name);
+    QFETCH(int, semitones);
+    QFETCH(bool, flats);
+    QFETCH(QString, expected);
+    const Accidentals spelling = flats ? Accidentals::Flats : Accidentals::Sharps;
+    QCOMPARE(transposeChord(name, semitones, spelling), expected);
+    // Up then down gives the name back, spelling aside (♯ and # alike).
+    auto plain = [](QString s) { return s.replace(QChar(0x266F), u'#').replace(QChar(0x266D), u'b'); };
+    for (int n = -11; n <= 11; ++n)
+        QCOMPARE(plain(transposeChord(transposeChord(name, n, spelling), -n, spelling)),
+                 plain(transposeChord(name, 0, spelling)));
+}
+
+void TestChart::paletteFamiliesGoUpAndBack()
+{
+    const QStringList names = chords::table();
+    QCOMPARE(names.size(), 216);
+    for (const QString& name : names) {
+        const int rootLength = name.size() > 1 && name[1] == u'#' ? 2 : 1;
+        const QString suffix = name.mid(rootLength);
+        for (int n = -11; n <= 11; ++n) {
+            for (Accidentals a : {Accidentals::Sharps, Accidentals::Flats}) {
+                const QString up = transposeChord(name, n, a);
+                QVERIFY2(up.endsWith(suffix) && up.size() - suffix.size() <= 2, qPrintable(name + " " + up));
+                const QString back = transposeChord(up, -n, Accidentals::Sharps);
+                QVERIFY2(back == name, qPrintable(name + " " + up + " " + back));
+            }
+        }
+    }
+}
+
+void TestChart::keys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("flats");
+    QTest::newRow("C") << "C" << "C" << false;
+    QTest::newRow("E flat") << "Eb" << "Eb" << true;
+    QTest::newRow("E flat with its sign") << u8("E♭") << "Eb" << true;
+    QTest::newRow("D sharp is E flat") << "D#" << "Eb" << true;
+    QTest::newRow("F") << "F" << "F" << true;
+    QTest::newRow("F sharp") << "F#" << "F#" << false;
+    QTest::newRow("G flat is F sharp") << "Gb" << "F#" << false;
+    QTest::newRow("A minor") << "Am" << "Am" << false;
+    QTest::newRow("G minor") << "Gmin" << "Gm" << true;
+    QTest::newRow("D minor") << "D-" << "Dm" << true;
+    QTest::newRow("B flat minor") << "Bbm" << "Bbm" << true;
+    QTest::newRow("A flat minor is G sharp minor") << "Abm" << "G#m" << false;
+}
+
+void TestChart::keys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, named);
+    QFETCH(bool, flats);
+    const std::optional<Key> k = parseKey(key);
+    QVERIFY(k);
+    QCOMPARE(keyName(*k), named);
+    QCOMPARE(accidentalsOf(*k) == Accidentals::Flats, flats);
+    QVERIFY(parseKey(keyName(*k)) == k);
+    QVERIFY(!parseKey("H") && !parseKey("Cm7") && !parseKey(""));
+    QCOMPARE(semitonesBetween(*parseKey("C"), *parseKey("Bb")), -2);
+    QCOMPARE(semitonesBetween(*parseKey("C"), *parseKey("F#")), 6);
+    QCOMPARE(semitonesBetween(*parseKey("G"), *parseKey("C")), 5);
+    QVERIFY(transposedKey(*parseKey("Gm"), 2) == *parseKey("Am"));
+}
+
+void TestChart::transposesASheetAndBack()
+{
+    const Sheet s = read(u8(autumnLeavesGrid));
+    QVERIFY(keyOf(s) == parseKey("Gm"));
+    QVERIFY(keySpelling(s, 2) == Accidentals::Sharps);    // A minor
+    QVERIFY(keySpelling(s, -2) == Accidentals::Flats);    // F minor
+    QVERIFY(keySpelling(Sheet{}, 3) == Accidentals::Sharps);
+
+    const Sheet up = transposed(s, 2, keySpelling(s, 2));
+    QCOMPARE(up.at(0, 0)->chords, QStringList{"Dm7"});
+    QCOMPARE(up.at(2, 0)->chords, QStringList{"CM7"});
+    QCOMPARE(up.at(4, 0)->chords, QStringList{u8("BØ")});
+    QCOMPARE(up.at(2, 2)->chords, QStringList({"Am7", "D7"}));
+    QCOMPARE(up.at(7, 1)->chords, QStringList{u8("FΔ")});
+    for (int i = 0; i < CellCount; ++i) {
+        QCOMPARE(bool(up.cells[size_t(i)]), bool(s.cells[size_t(i)]));
+        if (s.cells[size_t(i)]) {
+            QCOMPARE(up.cells[size_t(i)]->templ, s.cells[size_t(i)]->templ);
+            QVERIFY(up.cells[size_t(i)]->overlays == s.cells[size_t(i)]->overlays);
+        }
+    }
+    QVERIFY(up.header == s.header);
+    const Sheet back = transposed(up, -2, keySpelling(up, -2));
+    QVERIFY2(back == s, qPrintable(writeGrid(back)));
+}
+
+QTEST_MAIN(TestChart)
+#include "tst_chart.moc"
