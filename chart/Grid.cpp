@@ -511,7 +511,8 @@ private:
             } else if (t.text.contains(u'~')) {
                 const QList<QStringView> parts = t.text.split(u'~');
                 if (parts.size() != 2 || std::any_of(parts.begin(), parts.end(), [](QStringView p) {
-                        return p.isEmpty() || std::all_of(p.begin(), p.end(), [](QChar c) { return c == u'.' || c == u'/'; });
+                        return p.isEmpty() || isBarLike(p)
+                            || std::all_of(p.begin(), p.end(), [](QChar c) { return c == u'.' || c == u'/'; });
                     }))
                     fail(t, quoted(t.text) + QStringLiteral(" : « ~ » joint deux accords dans un temps, comme « C~G »."));
                 for (QStringView p : parts) {

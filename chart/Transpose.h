@@ -15,7 +15,8 @@ enum class Accidentals { Sharps, Flats };
 // can. A name that does not start with a note letter A to G ("N.C.", "%", "■",
 // "") comes back unchanged, as does anything after a '/' that is not a note
 // alone ("A6/9"). In a name that writes ♯ or ♭ anywhere, the moved notes take
-// those signs too; otherwise # and b.
+// those signs too; otherwise # and b. A rest that starts with an accidental of
+// its own ("Bbb") may join a natural root moved before it and read as another.
 QString transposeChord(const QString& name, int semitones, Accidentals spelling);
 
 // Every chord of the measure or the sheet moved; templates, signs, labels and the

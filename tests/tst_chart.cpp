@@ -479,6 +479,8 @@ void TestChart::refusesBadInput_data()
                                                  << u8("commence par « . »") << ".";
     QTest::newRow("three chords in a beat") << QByteArray("| C~D~E |") << false << 1 << 1 << u8("« ~ » joint")
                                             << "C~D~E";
+    QTest::newRow("a bar glued to two chords") << QByteArray("| Eb~| C |") << false << 1 << 1 << u8("« ~ » joint")
+                                               << "Eb~|";
     QTest::newRow("beats run together") << QByteArray("| C .. |") << false << 1 << 1
                                         << u8("séparez les temps") << "..";
     QTest::newRow("two bar repeat") << QByteArray("| C | %% |") << false << 1 << 2 << u8("« %% »") << "%%";
