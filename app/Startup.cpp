@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "app/BuiltInPictures.h"
+#include "mainwindow/BuiltInPictures.h"
 #include "generated/Install.h"
 #include "ui/Services.h"
 

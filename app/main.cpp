@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "app/Startup.h"
 #include "ui/Guard.h"
 #include "ui/ScrollHost.h"

@@ -1,6 +1,6 @@
 // Starts the editor as main() does and quits once the complete window has been
 // painted for the first time. bench/startup.sh times whole runs of this program.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "app/Startup.h"
 #include "ui/ScrollHost.h"
 

@@ -1,6 +1,6 @@
 #include "chart/Measure.h"
 
-#include "app/Layout.h"
+#include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Signs.h"
 

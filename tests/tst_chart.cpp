@@ -1,7 +1,7 @@
 // The measure model, the grid reader and writer, and transposition.
-#include "app/BuiltInPictures.h"
-#include "app/Chords.h"
-#include "app/Layout.h"
+#include "mainwindow/BuiltInPictures.h"
+#include "composer/Chords.h"
+#include "layout/Layout.h"
 #include "chart/Grid.h"
 #include "chart/Measure.h"
 #include "chart/Transpose.h"

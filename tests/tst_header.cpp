@@ -1,5 +1,5 @@
 // The sheet's header fields, a new sheet from Grille.bmp, and the line count.
-#include "app/Layout.h"
+#include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "sheet/Signs.h"

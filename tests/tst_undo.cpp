@@ -2,7 +2,7 @@
 // clear, copy and paste, the keyboard shortcuts and the context menu, the question
 // before unsaved work is lost, and where the file dialogs open. All through real
 // window input.
-#include "app/Layout.h"
+#include "layout/Layout.h"
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "files/Pictures.h"

@@ -1,6 +1,6 @@
 // The main window as it opens: layout, texts, stacking, focus, run-time fields,
 // resizing, and an exception in a handler.
-#include "app/Layout.h"
+#include "layout/Layout.h"
 #include "tests/support/Scripted.h"
 #include "ui/Guard.h"
 

@@ -55,7 +55,7 @@ QList<int> iconSizes();
 
 // Every picture the program carries, with the name of its PNG file: Img1.png ..
 // Img7.png, <sign>.png, <glyph>.png, icon-<size>.png. The program knows each by
-// that name without ".png" (app/BuiltInPictures.h).
+// that name without ".png" (mainwindow/BuiltInPictures.h).
 struct Asset {
     QString fileName;
     QImage image;

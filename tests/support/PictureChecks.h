@@ -1,6 +1,6 @@
 #pragma once
 // Small checks on the built-in pictures, shared by the picture suites.
-#include "app/BuiltInPictures.h"
+#include "mainwindow/BuiltInPictures.h"
 
 #include <QImage>
 #include <QString>

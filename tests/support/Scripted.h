@@ -1,6 +1,6 @@
 #pragma once
 // Scripted stand-ins for the desktop services, and a window fixture for tests.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "ui/Services.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 // Choosing a measure template and resetting the composer.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "composer/Templates.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"

@@ -1,5 +1,5 @@
 // The chord palette and the chord entry box.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "ui/Drag.h"
 
 #include <utility>

@@ -1,5 +1,5 @@
 // The sheet's header fields and the header strip.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 

@@ -1,5 +1,5 @@
 // The chord slots of templates 1 to 5: drops from the palette and the typed chord.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "ui/Lookup.h"
 
 std::vector<ui::Label*> TForm1::templateSlots(int n) const

@@ -1,6 +1,6 @@
 // Start-up of the window: the palette filled, the composer reset, every handler wired.
-#include "app/Chords.h"
-#include "app/Form1.h"
+#include "composer/Chords.h"
+#include "mainwindow/Form1.h"
 
 #include <QDir>
 

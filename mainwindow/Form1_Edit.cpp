@@ -1,7 +1,7 @@
 // Undo and redo of the sheet; clearing, copying and pasting the current cell; the
 // window's keyboard shortcuts; the question before unsaved work would be lost.
-#include "app/Form1.h"
-#include "app/Layout.h"
+#include "mainwindow/Form1.h"
+#include "layout/Layout.h"
 #include "sheet/Header.h"
 #include "ui/Drag.h"
 #include "ui/EditKeys.h"

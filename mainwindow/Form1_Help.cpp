@@ -1,5 +1,5 @@
 // The help page, opened in the web browser.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "files/DataFiles.h"
 #include "ui/Guard.h"
 

@@ -1,6 +1,6 @@
 // Printing the sheet on one page, or into a PDF file when there is no printer.
-#include "app/Form1.h"
-#include "files/Export.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Export.h"
 #include "files/Files.h"
 #include "files/Print.h"
 #include "sheet/Geometry.h"

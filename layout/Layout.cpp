@@ -1,5 +1,5 @@
-#include "app/Layout.h"
-#include "app/Roster.h"
+#include "layout/Layout.h"
+#include "layout/Roster.h"
 #include "sheet/Header.h"
 
 #include <algorithm>

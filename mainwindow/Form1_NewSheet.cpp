@@ -1,5 +1,5 @@
 // A new sheet and the line count kept by saving and printing.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "files/DataFiles.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"

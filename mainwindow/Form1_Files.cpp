@@ -1,6 +1,6 @@
 // Saving and loading sheets.
-#include "app/Form1.h"
-#include "files/Export.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Export.h"
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "files/Pictures.h"

@@ -1,5 +1,5 @@
 // Stamping the finished measure into the sheet.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "composer/Templates.h"
 #include "sheet/Geometry.h"
 

@@ -1,4 +1,4 @@
-#include "app/BuiltInPictures.h"
+#include "mainwindow/BuiltInPictures.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 // The movable signs and text labels.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mover/JControl.h"
 #include "sheet/Signs.h"
 #include "ui/InputState.h"

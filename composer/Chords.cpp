@@ -1,4 +1,4 @@
-#include "app/Chords.h"
+#include "composer/Chords.h"
 
 namespace chords {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What saving and printing share: the picture that leaves the program, and the
 // focus moved out of the header fields before the strip is copied.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include <QImage>
 #include <memory>

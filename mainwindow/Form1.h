@@ -1,8 +1,9 @@
 #pragma once
 // The main window: every control as a member named as on screen, every handler as
-// a method. The handler bodies live with their subsystem (composer/, sheet/,
-// files/, app/Form1_Palette.cpp); this class only owns and wires.
-#include "app/Roster.h"
+// a method. The handler bodies live beside this header, one Form1_<Topic>.cpp a
+// subsystem; they call the rules of composer/, sheet/, files/ and chart/, which
+// never include this class.
+#include "layout/Roster.h"
 #include "sheet/Geometry.h"
 #include "sheet/History.h"
 #include "ui/Controls.h"
@@ -24,7 +25,7 @@ public:
     explicit TForm1(const ui::Services& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // --- controls, in creation order (app/Roster.h) ----------------------------
+    // --- controls, in creation order (layout/Roster.h) ----------------------------
 #define HARMOBLOC_DECLARE_CONTROL(type, name) type* name = nullptr;
     HARMOBLOC_CONTROLS(HARMOBLOC_DECLARE_CONTROL)
 #undef HARMOBLOC_DECLARE_CONTROL
@@ -44,7 +45,7 @@ public:
 
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
-    // sheet/Form1_Header.cpp: the header strip AND-copied into the sheet's header band with
+    // mainwindow/Form1_Header.cpp: the header strip AND-copied into the sheet's header band with
     // left edge `left`; nothing while the fields are hidden, as the band then holds a
     // loaded header that a copy would only squeeze.
     void copyHeaderStrip(int left);
@@ -58,10 +59,10 @@ public:
     // saves when told to. False when the user cancelled, or the save did not happen.
     bool settleUnsavedWork();
 
-    // --- start-up (app/) -------------------------------------------------------
+    // --- start-up (Form1_Create.cpp) -------------------------------------------------------
     void FormCreate(QObject* Sender);
 
-    // --- palette and chord entry box (app/Form1_Palette.cpp) ----------------------------
+    // --- palette and chord entry box (mainwindow/Form1_Palette.cpp) ----------------------------
     void SGOrMouseDown(QObject* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
     void Label12Click(QObject* Sender);
     void Label13Click(QObject* Sender);
@@ -70,7 +71,7 @@ public:
     // The symbol button's caption appended to the chord entry box.
     void appendSymbol(const ui::Label* button);
 
-    // --- templates and composer reset (composer/Form1_Templates.cpp) ----------------------
+    // --- templates and composer reset (mainwindow/Form1_Templates.cpp) ----------------------
     void RAZ(QObject* Sender);
     void Img1Click(QObject* Sender);
     void Img2Click(QObject* Sender);
@@ -82,7 +83,7 @@ public:
     // A click on template `n`'s picture (1 to 7): the composer reset, `n` chosen.
     void chooseTemplate(int n);
 
-    // --- chord slots (composer/Form1_Slots.cpp) ---------------------------------
+    // --- chord slots (mainwindow/Form1_Slots.cpp) ---------------------------------
     // The chord slots of template `n` (1 to 5); none for the others.
     std::vector<ui::Label*> templateSlots(int n) const;
     // Every chord slot of templates 1 to 5, template by template.
@@ -91,7 +92,7 @@ public:
     void SlotDragDrop(QObject* Sender, QObject* Source, int X, int Y);
     void SlotTypedChord(QObject* Sender);
 
-    // --- sheet (sheet/) -----------------------------------------------------------
+    // --- sheet (Form1_Stamp, _Header, _NewSheet, _Signs) -----------------------------------------------------------
     void VuMouseDown(QObject* Sender, ui::MouseButton Button, ui::ShiftState Shift, int X, int Y);
     void VuDblClick(QObject* Sender);
     void Edit2DblClick(QObject* Sender);
@@ -108,16 +109,16 @@ public:
     void SignDblClick(QObject* Sender);
     void JControl1AfterMoveCtrl(QWidget* MovingCtrl, QPoint& PtPosition);
 
-    // --- files, printing, help (files/) ----------------------------------------------
+    // --- files, printing, help (Form1_Files, _Print, _Help) ----------------------------------------------
     void SavClick(QObject* Sender);
     void SpeedButton1Click(QObject* Sender);
     void ImpriClick(QObject* Sender);
     void Aid2Click(QObject* Sender);
-    // files/Form1_Files.cpp: the whole save, question and dialog included; true
+    // mainwindow/Form1_Files.cpp: the whole save, question and dialog included; true
     // once the file is written.
     bool saveSheet();
 
-    // --- undo, redo, the current cell's commands (sheet/Form1_Edit.cpp) ------------------
+    // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
     void AnnulClick(QObject* Sender);
     void RetabClick(QObject* Sender);
     void VuContextPopup(QObject* Sender, int X, int Y);
@@ -127,7 +128,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    // app/Form1_Window.cpp: unsaved work is settled before the window closes.
+    // mainwindow/Form1_Window.cpp: unsaved work is settled before the window closes.
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -145,16 +146,16 @@ private:
     void bindPrintHandlers();
     void bindHelpHandlers();
     void bindEditHandlers();
-    // sheet/Form1_Edit.cpp: the buttons and tooltips of undo and redo as the history stands.
+    // mainwindow/Form1_Edit.cpp: the buttons and tooltips of undo and redo as the history stands.
     void showHistory();
     // Runs a shortcut's target, as its button or menu entry would.
     void runShortcut(const char* target);
-    // files/Form1_Files.cpp: a file dialog opening where files go, remembering the folder.
+    // mainwindow/Form1_Files.cpp: a file dialog opening where files go, remembering the folder.
     QString chooseFile(const QString& suffix, bool forSaving);
-    // sheet/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
+    // mainwindow/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
     // folder or else the program's own folders.
     QImage readBlankSheet();
-    // sheet/Form1_NewSheet.cpp: the steps of a new sheet after its picture is read: `picture`
+    // mainwindow/Form1_NewSheet.cpp: the steps of a new sheet after its picture is read: `picture`
     // becomes the sheet, the header fields show their default texts in front, the
     // signs go home.
     void startSheet(const QImage& picture);
