@@ -166,8 +166,8 @@ private:
         QImage& picture() override;
         void setPicture(const QImage& picture) override;
         void repaint(const QRect& area) override;
-        bool fieldsShown() const override;
-        void showFields(bool shown) override;
+        sheet::HeaderFields fields() const override;
+        void setFields(const sheet::HeaderFields& fields) override;
 
     private:
         TForm1& form_;

@@ -30,15 +30,21 @@ void TForm1::SheetCanvas::repaint(const QRect& area)
     form_.Vu->update(area);
 }
 
-bool TForm1::SheetCanvas::fieldsShown() const
+sheet::HeaderFields TForm1::SheetCanvas::fields() const
 {
-    return !(form_.Edit2->isHidden() && form_.Edit3->isHidden() && form_.Edit4->isHidden());
+    return {!(form_.Edit2->isHidden() && form_.Edit3->isHidden() && form_.Edit4->isHidden()),
+            {form_.Edit2->text(), form_.Edit3->text(), form_.Edit4->text()}};
 }
 
-void TForm1::SheetCanvas::showFields(bool shown)
+void TForm1::SheetCanvas::setFields(const sheet::HeaderFields& fields)
 {
+    // Shown or hidden first: hiding the title's field while it has the focus
+    // centres its text on the way out, which would pad the text given back.
     for (ui::Edit* field : {form_.Edit2, form_.Edit3, form_.Edit4})
-        field->setVisible(shown);
+        field->setVisible(fields.shown);
+    form_.Edit2->setText(fields.texts.tempo);
+    form_.Edit3->setText(fields.texts.title);
+    form_.Edit4->setText(fields.texts.author);
 }
 
 // ------------------------------------------------------------------ wiring

@@ -41,6 +41,11 @@ QString centredTitle(const QString& title)
     return pad + title + pad;
 }
 
+bool sameHeader(const HeaderTexts& a, const HeaderTexts& b)
+{
+    return a.tempo == b.tempo && a.author == b.author && centredTitle(a.title) == centredTitle(b.title);
+}
+
 QImage withRows(const QImage& picture, int rows)
 {
     QImage out(picture.width(), rows, QImage::Format_RGB32);

@@ -35,6 +35,16 @@ QStringList choiceItems();
 // items exactly (letter case and spaces count).
 std::optional<int> heightForChoice(const QString& text);
 
+// What the three header fields say: measure and tempo, title, author.
+struct HeaderTexts {
+    QString tempo, title, author;
+    bool operator==(const HeaderTexts&) const = default;
+};
+
+// Whether two header texts make the same head. The title is compared as centred:
+// leaving its field pads it with spaces, which its centred field shows as before.
+bool sameHeader(const HeaderTexts& a, const HeaderTexts& b);
+
 // The title padded with (57 - n) / 2 spaces on both sides, n its length in
 // characters; a title longer than 56 characters stays as it is.
 QString centredTitle(const QString& title);

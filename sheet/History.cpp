@@ -119,13 +119,16 @@ private:
     QImage before_, after_;
 };
 
-// A new or loaded sheet: both pictures whole, and the header fields' visibility.
+// A new or loaded sheet: both pictures whole, and the header fields on either
+// side. The fields change without steps (the user types into them, BMTA shows
+// them): each way, the fields it leaves are taken as they are then, so that an
+// undo and a redo lose nothing typed in between.
 class SheetStep : public Step {
 public:
-    SheetStep(Canvas& canvas, PackedPicture before, bool shownBefore, PackedPicture after, bool shownAfter,
-              const QString& text)
+    SheetStep(Canvas& canvas, PackedPicture before, const HeaderFields& fieldsBefore, PackedPicture after,
+              const HeaderFields& fieldsAfter, const QString& text)
         : Step(text), canvas_(canvas), before_(std::move(before)), after_(std::move(after)),
-          shownBefore_(shownBefore), shownAfter_(shownAfter)
+          fieldsBefore_(fieldsBefore), fieldsAfter_(fieldsAfter)
     {
     }
     void count(QSet<const void*>& seen, qsizetype& total) const override
@@ -142,14 +145,15 @@ public:
 protected:
     void apply(bool forward) override
     {
+        (forward ? fieldsBefore_ : fieldsAfter_) = canvas_.fields();
         canvas_.setPicture((forward ? after_ : before_).unpacked());
-        canvas_.showFields(forward ? shownAfter_ : shownBefore_);
+        canvas_.setFields(forward ? fieldsAfter_ : fieldsBefore_);
     }
 
 private:
     Canvas& canvas_;
     PackedPicture before_, after_;
-    bool shownBefore_, shownAfter_;
+    HeaderFields fieldsBefore_, fieldsAfter_;
 };
 
 QString inCell(const QString& what, const Cell& cell)
@@ -201,7 +205,8 @@ QString modifiedQuestion()
 
 // ------------------------------------------------------------------ history
 
-History::History(Canvas& canvas, int steps, qsizetype budget) : canvas_(canvas), budget_(budget)
+History::History(Canvas& canvas, int steps, qsizetype budget)
+    : canvas_(canvas), budget_(budget), cleanTexts_(canvas.fields().texts)
 {
     stack_.setUndoLimit(steps);
 }
@@ -220,19 +225,20 @@ void History::put(const QRect& area, const QImage& pixels, const QString& text)
 
 SheetState History::state() const
 {
-    return {canvas_.picture(), canvas_.fieldsShown()};
+    return {canvas_.picture(), canvas_.fields()};
 }
 
 void History::recordSheet(const SheetState& before, const QString& text)
 {
     const SheetState after = state();
-    if (after.picture == before.picture && after.fieldsShown == before.fieldsShown)
+    if (after.picture == before.picture && after.fields.shown == before.fields.shown
+        && sameHeader(after.fields.texts, before.fields.texts))
         return;
     // The picture before is often the one the last new or loaded sheet left: it
     // is then shared, not packed again.
     PackedPicture packedBefore = lastSheet_.holds(before.picture) ? lastSheet_ : PackedPicture(before.picture);
     lastSheet_ = PackedPicture(after.picture);
-    push(new SheetStep(canvas_, std::move(packedBefore), before.fieldsShown, lastSheet_, after.fieldsShown, text));
+    push(new SheetStep(canvas_, std::move(packedBefore), before.fields, lastSheet_, after.fields, text));
 }
 
 void History::push(Step* step)
@@ -303,9 +309,17 @@ void History::redo()
     changed();
 }
 
+bool History::modified() const
+{
+    // Away from the clean point there are steps not saved; at it, typing alone
+    // can have changed the sheet.
+    return !stack_.isClean() || !sameHeader(canvas_.fields().texts, cleanTexts_);
+}
+
 void History::markSaved()
 {
     stack_.setClean();
+    cleanTexts_ = canvas_.fields().texts;
     changed();
 }
 

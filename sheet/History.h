@@ -2,10 +2,12 @@
 // The history of the sheet picture, for undo and redo. Every change of the picture
 // is one step that keeps no more than it needs to go back and forth: a change of a
 // cell or of the header band keeps that area's pixels before and after; a new or
-// loaded sheet keeps both whole pictures, packed, and whether the header fields
-// were shown. The steps live on a QUndoStack, whose clean state tells whether the
-// sheet holds work that was not saved.
+// loaded sheet keeps both whole pictures, packed, and the header fields' texts and
+// whether they were shown. The steps live on a QUndoStack. The sheet holds work
+// that was not saved when the stack is not clean, or when the header fields' texts
+// differ from those of the clean point: typing makes no step, but is work too.
 #include "sheet/Geometry.h"
+#include "sheet/Header.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -18,15 +20,22 @@
 
 namespace sheet {
 
-// What the steps change: the sheet picture and whether the header fields show.
+// The header fields as a new or loaded sheet leaves them, or finds them.
+struct HeaderFields {
+    bool shown = true;
+    HeaderTexts texts;
+    bool operator==(const HeaderFields&) const = default;
+};
+
+// What the steps change: the sheet picture and the header fields.
 class Canvas {
 public:
     virtual ~Canvas() = default;
     virtual QImage& picture() = 0;
     virtual void setPicture(const QImage& picture) = 0;
     virtual void repaint(const QRect& area) = 0;
-    virtual bool fieldsShown() const = 0;
-    virtual void showFields(bool shown) = 0;
+    virtual HeaderFields fields() const = 0;
+    virtual void setFields(const HeaderFields& fields) = 0;
 };
 
 // A whole picture held in little memory until it is needed: a drawn sheet, mostly
@@ -52,10 +61,10 @@ private:
     qint64 key_ = 0;
 };
 
-// The sheet and the fields' visibility at one moment, before a new or loaded sheet.
+// The sheet and its header fields at one moment, before a new or loaded sheet.
 struct SheetState {
     QImage picture;
-    bool fieldsShown = true;
+    HeaderFields fields;
 };
 
 // One step. It is recorded once the change is made, so its first redo does nothing.
@@ -105,7 +114,8 @@ public:
     // nothing make no step.
     void put(const QRect& area, const QImage& pixels, const QString& text);
     // Records a new or loaded sheet, made since `before` was taken; nothing when
-    // neither the picture nor the fields changed.
+    // neither the picture nor the fields changed. Its undo gives back the header
+    // fields it replaced, and its redo the fields it was undone over.
     void recordSheet(const SheetState& before, const QString& text);
     SheetState state() const;
 
@@ -116,8 +126,10 @@ public:
     QString undoText() const { return canUndo() ? stack_.undoText() : QString(); }
     QString redoText() const { return stack_.redoText(); }
 
-    // Whether the picture differs from the last new, loaded or saved sheet.
-    bool modified() const { return !stack_.isClean(); }
+    // Whether the picture or the header texts differ from the last start, new,
+    // loaded or saved sheet.
+    bool modified() const;
+    // The sheet as it is now is the clean point: just started, new, loaded or saved.
     void markSaved();
 
     // Steps that can be undone, and the memory all steps hold.
@@ -139,6 +151,7 @@ private:
     QUndoStack stack_;
     qsizetype budget_;
     PackedPicture lastSheet_;   // the picture the last new or loaded sheet left
+    HeaderTexts cleanTexts_;    // the header texts at the stack's clean point
 };
 
 } // namespace sheet

@@ -84,7 +84,16 @@ QImage blankSheet()
     return blank;
 }
 
-// What an undo or a redo must leave alone.
+// The header fields' texts: measure and tempo, title, author.
+QStringList headerTexts(TForm1& w)
+{
+    return {w.Edit2->text(), w.Edit3->text(), w.Edit4->text()};
+}
+
+const QStringList defaultHeader{sheet::DefaultTempo, sheet::DefaultTitle, sheet::DefaultAuthor};
+
+// What an undo or a redo must leave alone (the header texts aside: undoing a new
+// or loaded sheet gives back those it replaced).
 struct Untouched {
     QStringList texts;
     QList<QPoint> places;
@@ -92,7 +101,7 @@ struct Untouched {
     static Untouched of(TForm1& w)
     {
         Untouched u;
-        for (ui::Edit* e : {w.Edit0, w.Edit2, w.Edit3, w.Edit4, w.Sup, w.TL})
+        for (ui::Edit* e : {w.Edit0, w.Sup, w.TL})
             u.texts << e->text();
         for (ui::Label* l : w.allSlots())
             u.texts << l->caption();
@@ -160,6 +169,36 @@ QImage drawnSheet(int seed)
 enum class Change { Stamp, Clear, Paste, HeaderBySave, HeaderByPrint, NewSheet, Load };
 enum class Action { Close, NewSheet, Load };
 
+// What may lose unsaved work: closing the window, "Nouvelle grille", "Charger 1
+// Grille Existante".
+void perform(Fixture& f, Action action)
+{
+    switch (action) {
+    case Action::Close:
+        f.window()->close();
+        break;
+    case Action::NewSheet:
+        f.click(centreOf(f.form->Nouv));
+        break;
+    case Action::Load:
+        f.click(centreOf(f.form->SpeedButton1));
+        break;
+    }
+}
+
+// Types `text` into a header field as a user does: a double click empties it, the
+// keys fill it, and a click in the chord entry box leaves it (which centres a title).
+void typeHeader(Fixture& f, ui::Edit* field, const QString& text)
+{
+    f.doubleClick(centreOf(field));
+    QTRY_VERIFY(field->hasFocus());
+    f.key(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(f.window(), c.toLatin1());
+    f.click(centreOf(f.form->Edit0));
+    QVERIFY(!field->hasFocus());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -189,6 +228,10 @@ private Q_SLOTS:
     void questionBeforeWorkIsLost();
     void noQuestionWithoutUnsavedWork_data();
     void noQuestionWithoutUnsavedWork();
+    void typedHeaderIsUnsavedWork_data();
+    void typedHeaderIsUnsavedWork();
+    void typedHeaderComesBackWithTheSheet_data();
+    void typedHeaderComesBackWithTheSheet();
     void closingTheProgramsWindowAsks_data();
     void closingTheProgramsWindowAsks();
 
@@ -233,6 +276,7 @@ void TestUndo::everyChangeUndoneAndRedone()
         f.click(cellCentre(4, 2));
     }
     w.Edit3->setText(QStringLiteral("Valse"));
+    const QStringList headerBefore = headerTexts(w);
     const QImage before = w.Vu->image().copy();
     const bool fieldsBefore = w.Edit2->isVisible();
 
@@ -273,7 +317,13 @@ void TestUndo::everyChangeUndoneAndRedone()
     const bool fieldsAfter = w.Edit2->isVisible();
     QVERIFY(after != before);
     QCOMPARE(fieldsAfter, change != Change::Load);
+    const bool resetsHeader = change == Change::NewSheet || change == Change::Load;
+    QCOMPARE(headerTexts(w), resetsHeader ? defaultHeader : headerBefore);
     QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler : ") + step + QStringLiteral(" (Ctrl+Z)"));
+    // An author written since: undoing a step on cells leaves it, undoing a new or
+    // loaded sheet gives back the texts it replaced; redoing gives it back.
+    w.Edit4->setText(QStringLiteral("Strauss"));
+    const QStringList headerAfter = headerTexts(w);
     const Untouched untouched = Untouched::of(w);
 
     f.click(centreOf(w.Annul));
@@ -281,6 +331,7 @@ void TestUndo::everyChangeUndoneAndRedone()
     QCOMPARE(bytesOf(w.Vu->image()), bytesOf(before));
     QCOMPARE(w.Vu->size(), before.size());
     QCOMPARE(w.Edit2->isVisible(), fieldsBefore);
+    QCOMPARE(headerTexts(w), resetsHeader ? headerBefore : headerAfter);
     QVERIFY(Untouched::of(w) == untouched);
     QVERIFY(w.Retab->isEnabled());
     QCOMPARE(w.Retab->toolTip(), QStringLiteral("Rétablir : ") + step + QStringLiteral(" (Ctrl+Y, Ctrl+Shift+Z)"));
@@ -288,6 +339,7 @@ void TestUndo::everyChangeUndoneAndRedone()
     f.click(centreOf(w.Retab));
     QCOMPARE(bytesOf(w.Vu->image()), bytesOf(after));
     QCOMPARE(w.Edit2->isVisible(), fieldsAfter);
+    QCOMPARE(headerTexts(w), headerAfter);
     QVERIFY(Untouched::of(w) == untouched);
     QVERIFY(!w.Retab->isEnabled());
 }
@@ -789,17 +841,7 @@ void TestUndo::questionBeforeWorkIsLost()
     }
     if (action == Action::Load)
         f.dialogs.fileNames.push_back(loaded);
-    switch (action) {
-    case Action::Close:
-        f.window()->close();
-        break;
-    case Action::NewSheet:
-        f.click(centreOf(w.Nouv));
-        break;
-    case Action::Load:
-        f.click(centreOf(w.SpeedButton1));
-        break;
-    }
+    perform(f, action);
 
     QCOMPARE(f.dialogs.questions.value(0), sheet::modifiedQuestion());
     const bool saving = answer == Answer::Yes;
@@ -883,6 +925,152 @@ void TestUndo::noQuestionWithoutUnsavedWork()
         break;
     }
     QCOMPARE(f.dialogs.questions, QStringList());
+}
+
+void TestUndo::typedHeaderIsUnsavedWork_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("field");   // the header field typed into
+    QTest::addColumn<QString>("typed");   // "": the field only entered and left
+    QTest::addColumn<bool>("thenSaved");
+    QTest::addColumn<bool>("asks");
+    const std::pair<const char*, Action> actions[] = {
+        {"close", Action::Close}, {"new sheet", Action::NewSheet}, {"load", Action::Load}};
+    for (const auto& [name, action] : actions) {
+        const QString n = QString::fromLatin1(name) + QStringLiteral(", ");
+        QTest::newRow(qPrintable(n + "title typed")) << action << "Edit3" << "Ma chanson" << false << true;
+        QTest::newRow(qPrintable(n + "measure typed")) << action << "Edit2" << "3/4 - 96" << false << true;
+        QTest::newRow(qPrintable(n + "author typed")) << action << "Edit4" << "Moi" << false << true;
+        QTest::newRow(qPrintable(n + "title typed, then saved")) << action << "Edit3" << "Ma chanson" << true << false;
+        QTest::newRow(qPrintable(n + "title typed as it was"))
+            << action << "Edit3" << sheet::DefaultTitle << false << false;
+        QTest::newRow(qPrintable(n + "title entered and left")) << action << "Edit3" << "" << false << false;
+    }
+}
+
+// Typing makes no step, yet a changed header is work that the question guards.
+// Answered Annuler, the typed text stays; without a question the action goes ahead.
+void TestUndo::typedHeaderIsUnsavedWork()
+{
+    QFETCH(Action, action);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, thenSaved);
+    QFETCH(bool, asks);
+    QTemporaryDir dir;
+    const QString loaded = dir.filePath(QStringLiteral("autre.bmp"));
+    QVERIFY(drawnSheet(5).save(loaded, "BMP"));
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    auto* edit = ui::childNamed<ui::Edit>(&w, field);
+    if (typed.isEmpty()) {
+        f.click(centreOf(edit));
+        QTRY_VERIFY(edit->hasFocus());
+        f.click(centreOf(w.Edit0));
+        QVERIFY(!edit->hasFocus());
+        QCOMPARE(edit->text(), sheet::centredTitle(sheet::DefaultTitle));
+    } else {
+        typeHeader(f, edit, typed);
+        QCOMPARE(edit->text(), edit == w.Edit3 ? sheet::centredTitle(typed) : typed);
+    }
+    if (thenSaved) {
+        f.dialogs.answers = {Answer::Yes};
+        f.dialogs.fileNames = {dir.filePath(QStringLiteral("travail.bmp"))};
+        f.click(centreOf(w.Sav));
+        QCOMPARE(f.dialogs.messages.size(), 1);
+    }
+    QCOMPARE(w.history().undoableSteps(), thenSaved ? 1 : 0);   // the header copied by the save
+    QCOMPARE(w.history().modified(), asks);
+    const QStringList header = headerTexts(w);
+
+    f.dialogs.questions.clear();
+    f.dialogs.answers = {Answer::Cancel};
+    f.dialogs.fileNames = {loaded};
+    perform(f, action);
+    QCOMPARE(f.dialogs.questions, asks ? QStringList{sheet::modifiedQuestion()} : QStringList());
+    switch (action) {
+    case Action::Close:
+        QCOMPARE(w.isVisible(), asks);
+        break;
+    case Action::NewSheet:
+        QCOMPARE(headerTexts(w), asks ? header : defaultHeader);
+        break;
+    case Action::Load:
+        QCOMPARE(w.Vu->image() == drawnSheet(5), !asks);
+        QCOMPARE(w.Edit3->isVisible(), asks);
+        break;
+    }
+    if (asks)
+        QCOMPARE(headerTexts(w), header);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+}
+
+void TestUndo::typedHeaderComesBackWithTheSheet_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::newRow("new sheet") << Action::NewSheet;
+    QTest::newRow("load") << Action::Load;
+}
+
+// A new or loaded sheet resets the header; undone, it gives back the typed texts
+// with the picture, and redone resets them again. Texts typed over it since are
+// not lost by going back and forth.
+void TestUndo::typedHeaderComesBackWithTheSheet()
+{
+    QFETCH(Action, action);
+    QTemporaryDir dir;
+    const QString loaded = dir.filePath(QStringLiteral("autre.bmp"));
+    QVERIFY(drawnSheet(6).save(loaded, "BMP"));
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    typeHeader(f, w.Edit3, QStringLiteral("AVANT"));
+    typeHeader(f, w.Edit4, QStringLiteral("Moi"));
+    compose(f);
+    stamp(f, 1, 0);
+    stamp(f, 2, 0);
+    const QStringList typed = headerTexts(w);
+    const QImage work = w.Vu->image().copy();
+
+    f.dialogs.answers = {Answer::No};
+    f.dialogs.fileNames = {loaded};
+    perform(f, action);
+    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
+    QCOMPARE(headerTexts(w), defaultHeader);
+    const QImage sheetAfter = w.Vu->image().copy();
+    QCOMPARE(sheetAfter, action == Action::Load ? drawnSheet(6) : blankSheet());
+    QVERIFY(!w.history().modified());
+
+    f.click(centreOf(w.Annul));
+    QCOMPARE(w.Vu->image(), work);
+    QCOMPARE(headerTexts(w), typed);
+    QVERIFY(w.Edit3->isVisible());
+    QVERIFY(w.history().modified());
+
+    f.click(centreOf(w.Retab));
+    QCOMPARE(w.Vu->image(), sheetAfter);
+    QCOMPARE(headerTexts(w), defaultHeader);
+    QCOMPARE(w.Edit3->isVisible(), action == Action::NewSheet);
+    QVERIFY(!w.history().modified());
+
+    if (action == Action::Load)
+        f.click(centreOf(w.BMTA));
+    typeHeader(f, w.Edit3, QStringLiteral("APRES"));
+    const QStringList later = headerTexts(w);
+    QVERIFY(w.history().modified());
+    f.click(centreOf(w.Annul));
+    QCOMPARE(headerTexts(w), typed);
+    f.click(centreOf(w.Retab));
+    QCOMPARE(headerTexts(w), later);
+    QVERIFY(w.Edit3->isVisible());
+    QVERIFY(w.history().modified());
+
+    f.dialogs.questions.clear();
+    f.dialogs.answers = {Answer::Cancel};
+    f.window()->close();
+    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
+    QVERIFY(w.isVisible());
 }
 
 // ------------------------------------------------------------------ where files go
