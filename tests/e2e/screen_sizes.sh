@@ -60,23 +60,7 @@ session() {
     fi
     start_x "$screen"
     if [ "$screen" != "$size" ]; then
-        # Now and then, on a loaded machine, it cannot open a display that has just
-        # come up: it is started again, a few times.
-        for _ in 1 2 3; do
-            openbox >"$work/wm.log" 2>&1 &
-            wm=$!
-            for _ in $(seq 50); do
-                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break 2
-                kill -0 "$wm" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; wm=""
-            sleep 0.5
-        done
-        [ -n "$wm" ] || { fail "the window manager did not start"; cat "$work/wm.log"; return; }
-        # It announces itself before it has finished starting, and drops what a
-        # window asks of it meanwhile; on a desktop it is long up when we start.
-        sleep 1
+        start_wm || { fail "the window manager did not start"; cat "$work/wm.log"; return; }
     fi
     env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$app" >"$work/app.log" 2>&1 &
     prog=$!

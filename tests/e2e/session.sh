@@ -63,3 +63,27 @@ save_sheet() {
     for _ in $(seq 200); do [ -s "$1" ] && break; sleep 0.1; done
     dialog '^Harmobloc$' 2; xdotool key Return   # the confirmation box
 }
+
+# Starts openbox on the display, as a desktop's window manager that frames the
+# window and closes it on Alt+F4; wm holds its process. Fails when it never comes up.
+start_wm() {
+    # Now and then, on a loaded machine, it cannot open a display that has just
+    # come up: it is started again, a few times.
+    for _ in 1 2 3; do
+        openbox >"$work/wm.log" 2>&1 &
+        wm=$!
+        for _ in $(seq 50); do
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
+                # It announces itself before it has finished starting, and drops what
+                # a window asks of it meanwhile; on a desktop it is long up when we start.
+                sleep 1
+                return 0
+            fi
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; wm=""
+        sleep 0.5
+    done
+    return 1
+}
