@@ -3,8 +3,8 @@
 # server under a window manager. A title typed into its field and left with a
 # click elsewhere makes closing the window (Alt+F4) and "Nouvelle grille" ask
 # whether to save; answered Annuler, the title stays. A new sheet answered Non
-# resets it, "Annuler" gives it back, "Rétablir" resets it again. Once the sheet
-# is saved, closing asks nothing.
+# resets it, "Annuler" gives it back, "Rétablir" resets it again; "Annuler" after
+# a load gives it back too. Once the sheet is saved, closing asks nothing.
 # Usage: header_texts.sh <path-to-harmobloc>   (run from the folder holding Grille.bmp)
 # With HARMOBLOC_SCREENSHOTS set to a folder, a screenshot of each question goes there.
 set -uo pipefail
@@ -63,11 +63,13 @@ type_title() {
     click 999 264
 }
 
-# The title field as the screen shows it, into $work/$1.png.
-title_shot() {
+# A rectangle W H X Y of the form as the screen shows it, into $work/$1.png.
+region() {
     import -window root "$work/screen.png"
-    convert "$work/screen.png" -crop 641x20+$((OX + 136))+$((OY + 313)) +repage "$work/$1.png"
+    convert "$work/screen.png" -crop "$2x$3+$((OX + $4))+$((OY + $5))" +repage "$work/$1.png"
 }
+title_shot() { region "$1" 641 20 136 313; }
+cell_shot() { region "$1" 128 82 134 334; }          # sheet cell (1, 0)
 same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
 
 # Whether the program shows a box of its own (titled as the program, beside the
@@ -146,6 +148,37 @@ else
     title_shot lost
     same placeholder lost && fail "the new sheet asked nothing and reset the title" \
         || fail "the new sheet asked nothing"
+fi
+cleanup
+
+# --- a load over a typed title and a stamped measure, then undone
+what="load"
+start
+cell_shot blank
+click 820 280                                       # template 6, a measure of silence
+double_click 200 380                                # stamped into sheet cells (1, 0) and (2, 0)
+double_click 330 380
+cell_shot stamped
+same blank stamped && fail "nothing was stamped"
+type_title "AVANT"
+title_shot typed
+click 230 17                                        # "Charger 1 Grille Existante"
+if box_shows; then
+    ok "a load asks"
+    xdotool key n                                   # Non
+    dialog '^Ouvrir$'
+    xdotool type --delay 20 "$PWD/Grille.bmp"; sleep 0.2; xdotool key Return; sleep 1
+    title_shot loaded
+    cell_shot loaded-cell
+    same typed loaded && fail "the loaded sheet still shows the typed title"
+    same blank loaded-cell || fail "the blank sheet was not loaded"
+    click 1307 17; sleep 0.3                        # "Annuler": undo
+    title_shot undone
+    cell_shot undone-cell
+    same typed undone && same stamped undone-cell && ok "undoing the load gives the title and the sheet back" \
+        || fail "undoing the load did not give the title and the sheet back"
+else
+    fail "the load asked nothing"
 fi
 cleanup
 
