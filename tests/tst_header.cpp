@@ -2,6 +2,7 @@
 #include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "sheet/History.h"
 #include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 
@@ -321,7 +322,9 @@ void TestHeader::newSheetResetsEverything()
     for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4})
         e->hide();
     w.Edit4->lower();
+    f.dialogs.answers = {ui::Answer::No};   // the typed header is work: not saved
     f.click(centreOf(w.Nouv, &w));
+    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
     QVERIFY(f.dialogs.errors.isEmpty());
 
     QImage blank(QStringLiteral("Grille.bmp"));
@@ -412,6 +415,7 @@ void TestHeader::newSheetWithoutGrille()
     dirty(w);
     const QImage sheetBefore = w.Vu->image().copy();
     WorkingFolder here(dir.path());
+    f.dialogs.answers = {ui::Answer::No};
     f.click(centreOf(w.Nouv, &w));
 
     // The composer is reset first.
