@@ -155,10 +155,10 @@ private:
     // mainwindow/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
     // folder or else the program's own folders.
     QImage readBlankSheet();
-    // mainwindow/Form1_NewSheet.cpp: the steps of a new sheet after its picture is read: `picture`
-    // becomes the sheet, the header fields show their default texts in front, the
-    // signs go home.
-    void startSheet(const QImage& picture);
+    // Form1_NewSheet.cpp: a new or loaded sheet after its picture is read, as one
+    // step named `step`: `picture` becomes the sheet, the header fields show their
+    // default texts, in front, shown or not; the signs go home.
+    void startSheet(const QImage& picture, bool fieldsShown, const QString& step);
     // The sheet as the history changes it: Vu's picture and the header fields.
     class SheetCanvas : public sheet::Canvas {
     public:

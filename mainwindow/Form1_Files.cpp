@@ -53,15 +53,11 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     if (fileName.isEmpty())
         return;
     const QImage picture = files::readPicture(fileName);
-    const sheet::SheetState before = history().state();
     RAZ(Sender);
     // The blank sheet would be replaced at once, so it is not read here: loading
-    // works without Grille.bmp.
-    startSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture);
-    // The picture carries its own header.
-    for (ui::Edit* field : {Edit2, Edit3, Edit4})
-        field->hide();
-    history().recordSheet(before, sheet::loadStep(QFileInfo(fileName).fileName()));
+    // works without Grille.bmp. The picture carries its own header: the fields hide.
+    startSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, false,
+               sheet::loadStep(QFileInfo(fileName).fileName()));
     history().markSaved();
 }
 

@@ -20,10 +20,7 @@ void TForm1::NouvClick(QObject* Sender)
     if (!settleUnsavedWork())
         return;
     RAZ(Sender);
-    const QImage blank = readBlankSheet();
-    const sheet::SheetState before = history().state();
-    startSheet(blank);
-    history().recordSheet(before, sheet::newSheetStep());
+    startSheet(readBlankSheet(), true, sheet::newSheetStep());
     history().markSaved();
 }
 
@@ -47,17 +44,13 @@ QImage TForm1::readBlankSheet()
     return sheet::withRows(picture, sheet::Height);
 }
 
-void TForm1::startSheet(const QImage& picture)
+void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& step)
 {
-    Vu->setImage(picture);
-    for (ui::Edit* field : {Edit2, Edit3, Edit4})
-        field->show();
+    history().replaceSheet(picture, {fieldsShown, {sheet::DefaultTempo, sheet::DefaultTitle, sheet::DefaultAuthor}},
+                           step);
     // Raised in this order, the author's field ends on top where it covers the title.
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->raise();
-    Edit2->setText(sheet::DefaultTempo);
-    Edit3->setText(sheet::DefaultTitle);
-    Edit4->setText(sheet::DefaultAuthor);
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->move(field->x(), sheet::FieldsTop);
     ResetSignPositions(this);

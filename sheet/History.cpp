@@ -20,25 +20,38 @@ bool packs(const QImage& picture)
 } // namespace
 
 PackedPicture::PackedPicture(const QImage& picture)
-    : size_(picture.size()), format_(picture.format()), colors_(picture.colorTable()), key_(picture.cacheKey())
 {
     if (picture.isNull())
         return;
-    if (!packs(picture)) {
-        raw_ = picture;   // shared with the picture, not copied
+    held_ = std::make_shared<Held>();
+    held_->raw = picture;   // shared with the picture, not copied
+    held_->size = picture.size();
+    held_->format = picture.format();
+    held_->colors = picture.colorTable();
+    held_->key = picture.cacheKey();
+}
+
+void PackedPicture::pack() const
+{
+    if (!held_ || held_->judged)
         return;
-    }
+    held_->judged = true;
+    if (!packs(held_->raw))
+        return;
     // Level 1: a sheet's long runs of white need no harder search.
-    data_ = qCompress(picture.constBits(), int(picture.sizeInBytes()), 1);
+    held_->data = qCompress(held_->raw.constBits(), int(held_->raw.sizeInBytes()), 1);
+    held_->raw = QImage();
 }
 
 QImage PackedPicture::unpacked() const
 {
-    if (isNull() || !raw_.isNull())
-        return raw_;
-    QImage picture(size_, format_);
-    picture.setColorTable(colors_);
-    const QByteArray rows = qUncompress(data_);
+    if (!held_)
+        return QImage();
+    if (!held_->raw.isNull())
+        return held_->raw;
+    QImage picture(held_->size, held_->format);
+    picture.setColorTable(held_->colors);
+    const QByteArray rows = qUncompress(held_->data);
     if (rows.size() != picture.sizeInBytes())
         return QImage();
     std::memcpy(picture.bits(), rows.constData(), size_t(rows.size()));
@@ -47,29 +60,17 @@ QImage PackedPicture::unpacked() const
 
 void PackedPicture::count(QSet<const void*>& seen, qsizetype& total) const
 {
-    const void* data = raw_.isNull() ? static_cast<const void*>(data_.constData()) : raw_.constBits();
+    if (!held_)
+        return;
+    const bool raw = !held_->raw.isNull();
+    const void* data = raw ? held_->raw.constBits() : static_cast<const void*>(held_->data.constData());
     if (!data || seen.contains(data))
         return;
     seen.insert(data);
-    total += raw_.isNull() ? data_.size() : raw_.sizeInBytes();
+    total += raw ? held_->raw.sizeInBytes() : held_->data.size();
 }
 
 // ------------------------------------------------------------------ steps
-
-void Step::redo()
-{
-    // The change was made before the step was recorded.
-    if (done_)
-        return;
-    done_ = true;
-    apply(true);
-}
-
-void Step::undo()
-{
-    done_ = false;
-    apply(false);
-}
 
 void putPixels(QImage& picture, const QPoint& at, const QImage& pixels)
 {
@@ -141,6 +142,11 @@ public:
         before_ = after_ = PackedPicture();
         forgotten_ = true;
     }
+    void pack() override
+    {
+        before_.pack();
+        after_.pack();
+    }
 
 protected:
     void apply(bool forward) override
@@ -209,17 +215,21 @@ History::History(Canvas& canvas, int steps, qsizetype budget)
     : canvas_(canvas), budget_(budget), cleanTexts_(canvas.fields().texts)
 {
     stack_.setUndoLimit(steps);
+    // A zero timer fires once the events waiting, the repaint among them, are handled.
+    packWhenIdle_.setSingleShot(true);
+    packWhenIdle_.setInterval(0);
+    packWhenIdle_.callOnTimeout([this] { packPictures(); });
 }
 
 void History::put(const QRect& area, const QImage& pixels, const QString& text)
 {
     QImage before = canvas_.picture().copy(area);
-    putPixels(canvas_.picture(), area.topLeft(), pixels);
-    // Read back rather than taken from `pixels`: the same bytes whatever their format.
-    QImage after = canvas_.picture().copy(area);
+    // Put into a copy of the area rather than taken from `pixels`: the same bytes
+    // as the picture will hold, whatever the format of `pixels`.
+    QImage after = before.copy();
+    putPixels(after, QPoint(0, 0), pixels);
     if (after == before)
         return;
-    canvas_.repaint(area);
     push(new AreaStep(canvas_, area, std::move(before), std::move(after), text));
 }
 
@@ -228,17 +238,29 @@ SheetState History::state() const
     return {canvas_.picture(), canvas_.fields()};
 }
 
-void History::recordSheet(const SheetState& before, const QString& text)
+void History::replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text)
 {
-    const SheetState after = state();
-    if (after.picture == before.picture && after.fields.shown == before.fields.shown
-        && sameHeader(after.fields.texts, before.fields.texts))
+    const SheetState before = state();
+    if (picture == before.picture && fields.shown == before.fields.shown
+        && sameHeader(fields.texts, before.fields.texts)) {
+        // Nothing to undo, but a title centred on leaving its field reads as given.
+        if (!(fields == before.fields))
+            canvas_.setFields(fields);
         return;
+    }
     // The picture before is often the one the last new or loaded sheet left: it
     // is then shared, not packed again.
     PackedPicture packedBefore = lastSheet_.holds(before.picture) ? lastSheet_ : PackedPicture(before.picture);
-    lastSheet_ = PackedPicture(after.picture);
-    push(new SheetStep(canvas_, std::move(packedBefore), before.fields, lastSheet_, after.fields, text));
+    lastSheet_ = PackedPicture(picture);
+    push(new SheetStep(canvas_, std::move(packedBefore), before.fields, lastSheet_, fields, text));
+    packWhenIdle_.start();
+}
+
+void History::packPictures()
+{
+    lastSheet_.pack();
+    for (int i = 0; i < stack_.count(); ++i)
+        step(i)->pack();
 }
 
 void History::push(Step* step)
@@ -258,7 +280,10 @@ void History::keepWithinBudget()
 {
     // Qt's stack can drop its oldest commands only by their number. Past the
     // memory budget the oldest steps let go of their pixels instead, and undo
-    // stops above them; the step limit removes them in time.
+    // stops above them; the step limit removes them in time. Whole pictures not
+    // packed yet are packed first.
+    if (bytes() > budget_)
+        packPictures();
     for (int i = 0; i < stack_.count() && bytes() > budget_; ++i)
         step(i)->forget();
     if (bytes() > budget_)

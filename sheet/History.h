@@ -14,9 +14,11 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
 
 namespace sheet {
 
@@ -40,25 +42,33 @@ public:
 
 // A whole picture held in little memory until it is needed: a drawn sheet, mostly
 // white, shrinks a hundredfold under zlib; a photograph barely shrinks, and is
-// kept as it is rather than packed for nothing.
+// kept as it is rather than packed for nothing. Packing waits for pack(): until
+// then the picture is held as Qt's shared image, not copied, so that recording a
+// new sheet costs no more than a frame. Copies share the picture and its packing.
 class PackedPicture {
 public:
     PackedPicture() = default;
     explicit PackedPicture(const QImage& picture);
     QImage unpacked() const;
+    // Packs the picture when that pays and has not been judged yet.
+    void pack() const;
     // Whether this holds `picture` as it is now (an image changed since differs).
-    bool holds(const QImage& picture) const { return !isNull() && key_ == picture.cacheKey(); }
-    bool isNull() const { return format_ == QImage::Format_Invalid; }
+    bool holds(const QImage& picture) const { return !isNull() && held_->key == picture.cacheKey(); }
+    bool isNull() const { return !held_; }
     // Adds the memory held to `total`, unless `seen` shows it counted already.
     void count(QSet<const void*>& seen, qsizetype& total) const;
 
 private:
-    QImage raw_;
-    QByteArray data_;
-    QSize size_;
-    QImage::Format format_ = QImage::Format_Invalid;
-    QList<QRgb> colors_;
-    qint64 key_ = 0;
+    struct Held {
+        QImage raw;         // the picture as it is, until packed
+        QByteArray data;    // its bytes under zlib, once packed
+        bool judged = false;
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        QList<QRgb> colors;
+        qint64 key = 0;
+    };
+    std::shared_ptr<Held> held_;
 };
 
 // The sheet and its header fields at one moment, before a new or loaded sheet.
@@ -67,7 +77,8 @@ struct SheetState {
     HeaderFields fields;
 };
 
-// One step. It is recorded once the change is made, so its first redo does nothing.
+// One step. Pushing it does its work: its redo() makes the change, its undo()
+// takes it back.
 class Step : public QUndoCommand {
 public:
     explicit Step(const QString& text) : QUndoCommand(text) {}
@@ -77,15 +88,14 @@ public:
     // Lets go of what the step holds; it can no longer be undone.
     virtual void forget() = 0;
     bool forgotten() const { return forgotten_; }
-    void redo() final;
-    void undo() final;
+    // Packs the whole pictures the step holds, if any.
+    virtual void pack() {}
+    void redo() final { apply(true); }
+    void undo() final { apply(false); }
 
 protected:
     virtual void apply(bool forward) = 0;
     bool forgotten_ = false;
-
-private:
-    bool done_ = true;
 };
 
 // Writes `pixels` into `picture` at `at`, byte for byte where their formats agree.
@@ -113,10 +123,12 @@ public:
     // Puts `pixels` into `area` of the picture as one step; pixels that change
     // nothing make no step.
     void put(const QRect& area, const QImage& pixels, const QString& text);
-    // Records a new or loaded sheet, made since `before` was taken; nothing when
-    // neither the picture nor the fields changed. Its undo gives back the header
-    // fields it replaced, and its redo the fields it was undone over.
-    void recordSheet(const SheetState& before, const QString& text);
+    // A new or loaded sheet as one step: `picture` becomes the sheet and the header
+    // fields become `fields`; nothing when neither would change. Its undo gives back
+    // the picture and header fields it replaced, and its redo the fields it was
+    // undone over. The whole pictures are packed once the window is idle, or at
+    // once when the memory budget calls for it.
+    void replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text);
     SheetState state() const;
 
     bool canUndo() const;
@@ -142,6 +154,7 @@ public:
 
 private:
     void push(Step* step);
+    void packPictures();
     void keepWithinBudget();
     Step* step(int i) const;
     int forgottenSteps() const;
@@ -151,6 +164,7 @@ private:
     QUndoStack stack_;
     qsizetype budget_;
     PackedPicture lastSheet_;   // the picture the last new or loaded sheet left
+    QTimer packWhenIdle_;
     HeaderTexts cleanTexts_;    // the header texts at the stack's clean point
 };
 

@@ -213,6 +213,7 @@ private Q_SLOTS:
     void theHundredAndFirstStepDropsTheOldest();
     void memoryStaysWithinItsBound_data();
     void memoryStaysWithinItsBound();
+    void wholePicturesPackOnceIdle();
 
     void buttonsAndTooltips();
     void cellCommandsByKeys();
@@ -410,6 +411,28 @@ void TestUndo::theHundredAndFirstStepDropsTheOldest()
         f.key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(w.Vu->image(), last);
     QVERIFY(!w.Retab->isEnabled());
+}
+
+// A new sheet keeps the old picture as it is, unpacked, so that the button costs
+// no more than a frame; once the window is idle both pictures are packed, and
+// undo and redo still give them back.
+void TestUndo::wholePicturesPackOnceIdle()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    const QImage drawn = drawnSheet(3);
+    w.Vu->setImage(drawn);
+    w.history().markSaved();
+    w.NouvClick(w.Nouv);
+    const QImage blank = w.Vu->image().copy();
+    QVERIFY(blank != drawn);
+    const qsizetype whole = w.history().bytes();
+    QVERIFY2(whole >= drawn.sizeInBytes(), qPrintable(QString::number(whole)));
+    QTRY_VERIFY(w.history().bytes() < whole / 20);
+    w.history().undo();
+    QCOMPARE(w.Vu->image(), drawn);
+    w.history().redo();
+    QCOMPARE(w.Vu->image(), blank);
 }
 
 void TestUndo::memoryStaysWithinItsBound_data()
