@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A quick double-click on a placed sign sends it home, on the real binary in a real
+# X server under a window manager, with xdotool's clicks: the second press and both
+# releases reach the window system before the program has handled the first press,
+# as a user's quick double-click does, which no offscreen suite can produce.
+# Two signs, in one round on an idle machine and in one with both cores kept busy:
+# the left repeat bar laid over template 2 ends at its home column with the Top it
+# had, the word INTRO lifted onto the row of the templates ends at its home place,
+# and the pointer stands at the parking point, 910, 270 of the screen.
+# Positions are read from the screen: the sign's picture, taken at home before it
+# was moved, must show where it should end, and the spot it left must look as it
+# did before the sign came.
+# Usage: double_click_home.sh <path-to-harmobloc>   (run from the folder holding Grille.bmp)
+set -uo pipefail
+app=$(readlink -f "$1")
+for tool in Xvfb xdotool xwininfo xprop openbox import convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed, no real X server test"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb=""; prog=""; wm=""; busy=()
+cleanup() {
+    for p in "${busy[@]}" "$prog" "$wm" "$xvfb"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+. "$(dirname "$0")/session.sh"
+start_x 1600x1200
+start_wm || { echo "FAIL: the window manager did not start"; cat "$work/wm.log"; exit 1; }
+
+env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$app" >"$work/app.log" 2>&1 &
+prog=$!
+win=""
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name '^HARMOBLOC$' 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
+sleep 1
+OX=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ { print $NF }')
+OY=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ { print $NF }')
+size=$(xwininfo -id "$win" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }')
+echo "client $size at $OX,$OY"
+[ "$size" = 1530x995 ] || { echo "FAIL: the client area is $size, the form does not show whole"; exit 1; }
+
+at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
+
+# The form's rectangle W H at X Y on the screen, into file $5.
+grab() { convert "$work/screen.miff" -crop "$1x$2+$((OX + $3))+$((OY + $4))" +repage "$work/$5.png"; }
+shoot() { import -window root "$work/screen.miff"; }
+same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
+# The signs' white is transparent: a sign shows in a rectangle when every dark pixel
+# of its picture is dark there too.
+dark() { convert "$@" -colorspace gray -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:; }
+shows() {
+    [ "$(dark "$work/$1.png" "$work/$2.png" -colorspace gray -threshold 50% -compose lighten -composite)" \
+        = "$(dark "$work/$1.png")" ]
+}
+
+fails=0
+# One sign: its size, its home, where it is dropped, where it then lies, where it is
+# double-clicked, and where it must end.
+# check_sign NAME W H HOMEX HOMEY DROPX DROPY LAIDX LAIDY CLICKX CLICKY ENDX ENDY
+check_sign() {
+    local name=$1 w=$2 h=$3 hx=$4 hy=$5 dx=$6 dy=$7 lx=$8 ly=$9 cx=${10} cy=${11} ex=${12} ey=${13}
+    click 217 280                           # template 2: every sign at home
+    shoot
+    grab "$w" "$h" "$hx" "$hy" sign         # the sign as it shows at home
+    grab "$w" "$h" "$lx" "$ly" spot         # where it will lie, without it
+    drag $((hx + 5)) $((hy + 5)) $((dx + 5)) $((dy + 5))
+    shoot; grab "$w" "$h" "$lx" "$ly" laid
+    shows sign laid || { echo "FAIL ($round): $name did not land at $lx,$ly"; fails=1; return; }
+
+    at "$cx" "$cy"; sleep 0.2
+    xdotool click --repeat 2 --delay 80 1
+    # Until it stands still where it must, and a while more; a slow round may take
+    # seconds to handle the clicks.
+    local ok=0 X Y
+    for _ in $(seq 40); do
+        sleep 0.5
+        eval "$(xdotool getmouselocation --shell)"
+        shoot; grab "$w" "$h" "$ex" "$ey" home; grab "$w" "$h" "$lx" "$ly" left
+        if [ "$X,$Y" = 910,270 ] && shows sign home && same spot left; then
+            ok=$((ok + 1)); [ "$ok" -ge 2 ] && break
+        else
+            ok=0
+        fi
+    done
+    if [ "$ok" -ge 2 ]; then
+        echo "ok ($round): $name double-clicked at $cx,$cy went to $ex,$ey, the pointer to 910,270"
+        return
+    fi
+    [ "$X,$Y" = 910,270 ] || echo "FAIL ($round): $name: the pointer stands at $X,$Y"
+    shows sign home || echo "FAIL ($round): $name is not at $ex,$ey"
+    same spot left || echo "FAIL ($round): $name is still over $lx,$ly"
+    fails=1
+}
+
+session_round() {
+    round=$1
+    check_sign BarG2 15 83 1052 344 153 207 153 207 160 247 1052 207
+    check_sign Intro 35 12 1392 347 60 400 60 220 75 225 1392 347
+}
+
+session_round idle
+# Both cores busy for the second round, as a build keeps them.
+for _ in 1 2; do sh -c 'while :; do :; done' & busy+=($!); done
+session_round busy
+exit $fails
