@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 namespace mover {
 
 int virtualKeyOf(TCombiKey key)
@@ -70,14 +72,30 @@ bool leftButtonHeld()
     return mover::keyHeld(mover::VK_LBUTTON);
 }
 
-// Where the pointer stands for this pass. Once the button is up the operation ends
-// where it was let go: a quick flick delivers its last motion and the release
-// together, and the pass that sees the button up must still take the control to
-// the release, not leave it where the motion before stood.
-QPoint passPos(bool released)
-{
-    return released ? ui::InputState::instance().leftReleasePos() : cursorPos();
-}
+// The press an operation runs for, and where the pointer stands for each pass.
+// Once the button is up the operation ends where it was let go: a quick flick
+// delivers its last motion and the release together, and the pass that sees the
+// button up must still take the control to the release, not leave it where the
+// motion before stood. A pass can also find that a later press has come, a quick
+// second click whose handlers ran inside this loop's dispatch: this operation
+// ended at an earlier release, and the control stays as those handlers left it.
+class Gesture {
+public:
+    bool over() const { return superseded() || !leftButtonHeld(); }
+    // Nothing when the pass must leave the control alone.
+    std::optional<QPoint> pointer(bool released) const
+    {
+        if (!released)
+            return cursorPos();
+        if (superseded())
+            return std::nullopt;
+        return ui::InputState::instance().leftReleasePos();
+    }
+
+private:
+    bool superseded() const { return ui::InputState::instance().leftPresses() != press_; }
+    quint64 press_ = ui::InputState::instance().leftPresses();
+};
 
 // One pass's share of the application's work: everything queued is handled,
 // other handlers included. While the button is held we sleep until the next input
@@ -127,7 +145,7 @@ public:
     MouseCapture(QWidget* parent, bool resetScreenCursor)
         : parent_(parent), resetScreenCursor_(resetScreenCursor)
     {
-        parent->grabMouse();
+        ui::InputState::instance().capture(parent);
     }
     ~MouseCapture() { release(); }
     MouseCapture(const MouseCapture&) = delete;
@@ -139,7 +157,7 @@ public:
             return;
         released_ = true;
         if (parent_)
-            parent_->releaseMouse();
+            ui::InputState::instance().endCapture(parent_);
         // Back to the default, not to what was shown before the move.
         if (resetScreenCursor_)
             ui::setScreenCursor(ui::crDefault);
@@ -355,10 +373,13 @@ void TJControl::MoveControl(QWidget* Ctrl)
     MouseCapture capture(parent, true);
     // Where the pointer holds the control, kept for the whole move.
     const QPoint grip = parent->mapFromGlobal(cursorPos()) - ctrl->pos();
+    const Gesture gesture;
     for (bool released = false;;) {
-        const QPoint p = parent->mapFromGlobal(passPos(released));
-        setTop(ctrl, p.y() - grip.y());
-        setLeft(ctrl, p.x() - grip.x());
+        if (const auto at = gesture.pointer(released)) {
+            const QPoint p = parent->mapFromGlobal(*at);
+            setTop(ctrl, p.y() - grip.y());
+            setLeft(ctrl, p.x() - grip.x());
+        }
         notifyMove(OnMoveCtrl, ctrl);
         if (!self || !ctrl || !parent)
             return;
@@ -367,7 +388,7 @@ void TJControl::MoveControl(QWidget* Ctrl)
         dispatchQueuedEvents();
         if (!self || !ctrl || !parent)
             return;
-        released = !leftButtonHeld();
+        released = gesture.over();
     }
     capture.release();
     notifyMove(OnAfterMoveCtrl, ctrl);
@@ -391,8 +412,9 @@ void TJControl::ResizeControl(QWidget* Ctrl, TResizingZone Zone)
     const QPointer<QWidget> parent(ctrl->parentWidget());
     QPoint previous = cursorPos();
     MouseCapture capture(parent, false);
+    const Gesture gesture;
     for (bool released = false;;) {
-        const QPoint current = passPos(released);
+        const QPoint current = gesture.pointer(released).value_or(previous);
         resizeStep(ctrl, Zone, current.x() - previous.x(), current.y() - previous.y());
         notifyResize(OnResizeCtrl, ctrl);
         if (!self || !ctrl || !parent)
@@ -403,7 +425,7 @@ void TJControl::ResizeControl(QWidget* Ctrl, TResizingZone Zone)
         dispatchQueuedEvents();
         if (!self || !ctrl || !parent)
             return;
-        released = !leftButtonHeld();
+        released = gesture.over();
     }
     capture.release();
     notifyResize(OnAfterResizeCtrl, ctrl);

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void moveAfterDoubleClickEndsWithoutTheUsersRelease();
     void moveAfterDoubleClickEndsWhileTheButtonIsHeld_data();
     void moveAfterDoubleClickEndsWhileTheButtonIsHeld();
+    void doubleClickWaitingBehindTheFirstMove_data();
+    void doubleClickWaitingBehindTheFirstMove();
     void quickDragsLandWhereReleased_data();
     void quickDragsLandWhereReleased();
     void stampCarriesWhatLiesOverTheTemplate();
@@ -259,6 +261,45 @@ void TestSigns::moveAfterDoubleClickEndsWhileTheButtonIsHeld()
     QCOMPARE(cursorWhileHeld, ui::crDefault);
     QCOMPARE(w->pos(), home);
     QCOMPARE(f.pointer.warps.last(), sheet::ParkingPoint);
+    QVERIFY(!ui::InputState::instance().leftButtonDown());
+}
+
+void TestSigns::doubleClickWaitingBehindTheFirstMove_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QPoint>("home");
+    QTest::newRow("bar over a template") << "BarG2" << QPoint(153, 207) << QPoint(1052, 207);
+    QTest::newRow("small item on the template row") << "Intro" << QPoint(60, 220) << QPoint(1392, 347);
+}
+
+// A quick double click on a program slower than the user: the first release and
+// the second press already wait when the move of the first press next looks at
+// its input, and are handled in that move's dispatch. The second press must still
+// reach the item, which goes home with the pointer parked, and the first move,
+// ended at the release before, must not take the item back.
+void TestSigns::doubleClickWaitingBehindTheFirstMove()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, start);
+    QFETCH(QPoint, home);
+    Fixture f;
+    QWidget* w = f.form->findChild<QWidget*>(name);
+    w->move(start);
+    const QPoint at = w->pos() + QPoint(5, 5);
+
+    f.queue([&] {
+        f.release(at);
+        f.secondPress(at);
+    });
+    f.queue([&] { f.release(at); });
+    f.press(at);
+    QVERIFY(f.waitForQueue());
+
+    QCOMPARE(w->pos(), home);
+    QCOMPARE(f.pointer.warps, QList<QPoint>{sheet::ParkingPoint});
+    QCOMPARE(ui::screenCursor(), ui::crDefault);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
     QVERIFY(!ui::InputState::instance().leftButtonDown());
 }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A quick double-click on a placed sign sends it home, on the real binary in a real
-# X server under a window manager, with xdotool's clicks: the second press and both
-# releases reach the window system before the program has handled the first press,
-# as a user's quick double-click does, which no offscreen suite can produce.
-# Two signs, in one round on an idle machine and in one with both cores kept busy:
-# the left repeat bar laid over template 2 ends at its home column with the Top it
-# had, the word INTRO lifted onto the row of the templates ends at its home place,
-# and the pointer stands at the parking point, 910, 270 of the screen.
+# X server under a window manager, with xdotool's clicks: the release of each press
+# comes right behind it, often before the program has handled the press, as a
+# user's quick double-click does, which no offscreen suite can produce.
+# Two signs: the left repeat bar laid over template 2 must end at its home column
+# with the Top it had, the word INTRO lifted onto the row of the templates at its
+# home place, and the pointer must stand at the parking point, 910, 270 of the
+# screen. Three rounds: on an idle machine; with both cores kept busy; and with the
+# program stopped while the user clicks, so that it finds the whole double-click
+# waiting, as on a machine busier still.
 # Positions are read from the screen: the sign's picture, taken at home before it
 # was moved, must show where it should end, and the spot it left must look as it
 # did before the sign came.
@@ -23,6 +25,7 @@ done
 work=$(mktemp -d)
 xvfb=""; prog=""; wm=""; busy=()
 cleanup() {
+    [ -n "$prog" ] && kill -CONT "$prog" 2>/dev/null
     for p in "${busy[@]}" "$prog" "$wm" "$xvfb"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$work"
@@ -77,7 +80,9 @@ check_sign() {
     shows sign laid || { echo "FAIL ($round): $name did not land at $lx,$ly"; fails=1; return; }
 
     at "$cx" "$cy"; sleep 0.2
+    [ "$round" = held ] && kill -STOP "$prog"
     xdotool click --repeat 2 --delay 80 1
+    [ "$round" = held ] && { sleep 0.2; kill -CONT "$prog"; }
     # Until it stands still where it must, and a while more; a slow round may take
     # seconds to handle the clicks.
     local ok=0 X Y
@@ -111,4 +116,6 @@ session_round idle
 # Both cores busy for the second round, as a build keeps them.
 for _ in 1 2; do sh -c 'while :; do :; done' & busy+=($!); done
 session_round busy
+kill "${busy[@]}"; busy=()
+session_round held
 exit $fails
