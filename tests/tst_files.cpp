@@ -1,6 +1,7 @@
 // Saving and loading sheets: the rules and every answer path through the window
 // with scripted dialogs.
 #include "files/Files.h"
+#include "files/Folders.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
@@ -27,6 +28,12 @@ Q_DECLARE_METATYPE(ui::Answer)
 Q_DECLARE_METATYPE(ui::Orientation)
 
 using testing::Fixture;
+using testing::blankSheet;
+using testing::Snapshot;
+using testing::centreOf;
+using testing::chooseLines;
+using testing::stampTwoCells;
+using testing::withStripCopied;
 using testing::encoded;
 using testing::gridPicture;
 using testing::readFile;
@@ -37,65 +44,7 @@ using ui::Orientation;
 
 namespace {
 
-QPoint centreOf(const QWidget* w, const QWidget* window)
-{
-    return w->mapTo(window, w->rect().center());
-}
 
-// Stamps template 1 with a chord into two cells, through the window.
-void stampTwoCells(Fixture& f)
-{
-    f.click(centreOf(f.form->Img1, f.form.get()));
-    f.form->Ed1->setCaption(QStringLiteral("Am7"));
-    f.doubleClick(QPoint(6 + 60, 307 + 60));     // cell (0, 0)
-    f.doubleClick(QPoint(6 + 700, 307 + 650));   // cell (5, 7)
-}
-
-void chooseLines(TForm1& w, int n)
-{
-    w.Choi->setText(n == 1 ? QStringLiteral("1 ligne de mesures") : QStringLiteral("%1 lignes de mesures").arg(n));
-    w.ChoiChange(w.Choi);
-    QCOMPARE(w.SheetHeight, sheet::heightForLines(n));
-}
-
-// The sheet after the header strip, as the window shows it now, is copied at `left`.
-QImage withStripCopied(TForm1& w, int left)
-{
-    QImage expected = w.Vu->image().copy();
-    sheet::andCopy(expected, sheet::stripDestination(left),
-                   w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))));
-    return expected;
-}
-
-// Everything that a load that fails or is cancelled must leave alone.
-struct State {
-    QImage sheet;
-    QStringList texts;
-    QList<bool> hidden;
-    QList<QPoint> places;
-    int sheetHeight;
-    QString choice, ed1;
-    bool ed1Enabled;
-
-    static State of(TForm1& w)
-    {
-        State s;
-        s.sheet = w.Vu->image().copy();
-        for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4}) {
-            s.texts << e->text();
-            s.hidden << e->isHidden();
-            s.places << e->pos();
-        }
-        for (const sheet::Item& item : sheet::items)
-            s.places << w.findChild<QWidget*>(QString::fromLatin1(item.name))->pos();
-        s.sheetHeight = w.SheetHeight;
-        s.choice = w.Choi->text();
-        s.ed1 = w.Ed1->caption();
-        s.ed1Enabled = w.Ed1->isEnabled();
-        return s;
-    }
-    bool operator==(const State&) const = default;
-};
 
 // Work on the sheet that a new sheet would throw away.
 void work(Fixture& f)
@@ -157,6 +106,12 @@ private Q_SLOTS:
     void loadFailuresChangeNothing();
     void loadWithoutGrille();
     void stripIsCopiedOnlyWhileTheFieldsShow();
+
+    // where files go
+    void dialogFolder_data();
+    void dialogFolder();
+    void dialogsOpenWhereFilesGo();
+    void blankSheetIsNotOverwritten();
 
     // printing
 
@@ -458,12 +413,12 @@ void TestFiles::loadCancelledChangesNothing()
 {
     Fixture f;
     work(f);
-    const State before = State::of(*f.form);
+    const Snapshot before = Snapshot::of(*f.form);
     f.dialogs.answers = {Answer::No};
     f.dialogs.fileNames = {QString()};
     f.click(centreOf(f.form->SpeedButton1, f.form.get()));
     QCOMPARE(f.dialogs.openDialogs, 1);
-    QVERIFY(State::of(*f.form) == before);
+    QVERIFY(Snapshot::of(*f.form) == before);
     QVERIFY(f.dialogs.errors.isEmpty());
 }
 
@@ -503,7 +458,7 @@ void TestFiles::loadFailuresChangeNothing()
         QVERIFY(writeFile(name, content));
     Fixture f;
     work(f);
-    const State before = State::of(*f.form);
+    const Snapshot before = Snapshot::of(*f.form);
     f.dialogs.answers = {Answer::No};
     f.dialogs.fileNames = {name};
     const int limit = QImageReader::allocationLimit();
@@ -516,7 +471,7 @@ void TestFiles::loadFailuresChangeNothing()
     const QString error = f.dialogs.errors.first();
     QVERIFY2(error.contains(QStringLiteral("« ") + name + QStringLiteral(" »")), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
-    QVERIFY(State::of(*f.form) == before);
+    QVERIFY(Snapshot::of(*f.form) == before);
 }
 
 void TestFiles::loadWithoutGrille()
@@ -566,6 +521,120 @@ void TestFiles::stripIsCopiedOnlyWhileTheFieldsShow()
 // ------------------------------------------------------------------ printing
 
 // ------------------------------------------------------------------ help
+
+// ------------------------------------------------------------------ where files go
+
+void TestFiles::dialogFolder_data()
+{
+    // Folders by name under a scratch folder; "missing" does not exist.
+    QTest::addColumn<QString>("lastUsed");
+    QTest::addColumn<QStringList>("usual");
+    QTest::addColumn<QStringList>("program");
+    QTest::addColumn<QString>("expected");
+    const QStringList usual{"missing", "documents", "home"};
+    QTest::newRow("first use: the first usual folder that exists")
+        << "" << usual << QStringList{"program"} << "documents";
+    QTest::newRow("the folder last used") << "songs" << usual << QStringList{"program"} << "songs";
+    QTest::newRow("the folder last used, gone since") << "missing" << usual << QStringList{"program"} << "documents";
+    QTest::newRow("never the program's folder, even last used")
+        << "program" << usual << QStringList{"program"} << "documents";
+    QTest::newRow("nor when it is a usual one")
+        << "" << QStringList{"program", "home"} << QStringList{"program"} << "home";
+    QTest::newRow("nothing fits") << "" << QStringList{"missing", "program"} << QStringList{"program"} << "";
+}
+
+void TestFiles::dialogFolder()
+{
+    QFETCH(QString, lastUsed);
+    QFETCH(QStringList, usual);
+    QFETCH(QStringList, program);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    for (const char* name : {"documents", "home", "program", "songs"})
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
+    auto inDir = [&](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
+    QStringList usualPaths, programPaths;
+    for (const QString& u : usual)
+        usualPaths << inDir(u);
+    for (const QString& p : program)
+        programPaths << inDir(p);
+    QCOMPARE(files::dialogFolder(inDir(lastUsed), usualPaths, programPaths), inDir(expected));
+    // A program folder reached through another spelling of its path is still refused.
+    if (lastUsed == QLatin1String("program"))
+        QCOMPARE(files::dialogFolder(inDir("songs/../program"), usualPaths, programPaths), inDir(expected));
+}
+
+void TestFiles::dialogsOpenWhereFilesGo()
+{
+    QTemporaryDir songs, program, installed;
+    // The working folder holds the blank sheet: it is the program's own, as the
+    // folders its files are installed in are.
+    const WorkingFolder here(program.path());
+    QVERIFY(blankSheet().save(program.filePath(QStringLiteral("Grille.bmp")), "BMP"));
+    Fixture f({installed.path()});
+    TForm1& w = *f.form;
+    auto save = [&](const QString& name) {
+        f.dialogs.answers = {Answer::Yes};
+        f.dialogs.fileNames = {name};
+        f.click(centreOf(w.Sav, &w));
+    };
+    save(songs.filePath(QStringLiteral("une.bmp")));
+    const QString first = f.dialogs.folders.value(0);
+    QVERIFY(files::usualFolders().contains(first));
+    for (const QString& own : {program.path(), installed.path()})
+        QVERIFY(QFileInfo(first).canonicalFilePath() != QFileInfo(own).canonicalFilePath());
+
+    // Then the folder last used, for loading as for saving.
+    f.dialogs.fileNames = {QString()};
+    f.click(centreOf(w.SpeedButton1, &w));
+    QCOMPARE(f.dialogs.folders.value(1), songs.path());
+    // A file saved in one of the program's folders does not bring the dialogs there.
+    for (const QTemporaryDir* own : {&program, &installed}) {
+        save(own->filePath(QStringLiteral("ici.bmp")));
+        QVERIFY(QFileInfo::exists(own->filePath(QStringLiteral("ici.bmp"))));
+        save(songs.filePath(QStringLiteral("deux.bmp")));
+        QCOMPARE(f.dialogs.folders.last(), first);
+    }
+    QCOMPARE(f.dialogs.folders.size(), 6);
+}
+
+// Every blank sheet a new sheet may read: in the working folder, beside the
+// binary, where the program is installed (the latter two only once the working
+// folder's copy is gone).
+void TestFiles::blankSheetIsNotOverwritten()
+{
+    QTemporaryDir dir, installed;
+    const WorkingFolder here(dir.path());
+    const QString grille = dir.filePath(QStringLiteral("Grille.bmp"));
+    const QString installedGrille = installed.filePath(QStringLiteral("Grille.bmp"));
+    QVERIFY(blankSheet().save(grille, "BMP"));
+    QVERIFY(blankSheet().save(installedGrille, "BMP"));
+    const QByteArray blank = readFile(grille);
+    Fixture f({installed.path()});
+    TForm1& w = *f.form;
+    stampTwoCells(f);
+    const QStringList refused{grille, dir.filePath(QStringLiteral("./Grille.bmp")), installedGrille,
+                              installed.filePath(QStringLiteral("absent/../Grille.bmp"))};
+    for (const QString& name : refused) {
+        f.dialogs.answers = {Answer::Yes};
+        f.dialogs.fileNames = {name};
+        f.click(centreOf(w.Sav, &w));
+    }
+    QCOMPARE(f.dialogs.errors.size(), refused.size());
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(QStringLiteral("« ") + grille + QStringLiteral(" »")) && error.contains("grille vierge"),
+             qPrintable(error));
+    QCOMPARE(readFile(grille), blank);
+    QCOMPARE(readFile(installedGrille), blank);
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(w.history().modified());
+    // Another name in the same folder is fine.
+    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille-copie.bmp"))};
+    f.click(centreOf(w.Sav, &w));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(!w.history().modified());
+}
 
 QTEST_MAIN(TestFiles)
 #include "tst_files.moc"

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using testing::Fixture;
+using testing::Snapshot;
 using testing::encoded;
 using testing::gridPicture;
 using testing::WorkingFolder;
@@ -26,31 +27,6 @@ using testing::writeFile;
 
 namespace {
 
-// What a failed operation must leave untouched.
-struct Snapshot {
-    QImage sheet;
-    QStringList fields;
-    QList<bool> fieldsShown;
-    QStringList captions;
-    QList<bool> enabled;
-    QString choice;
-    int sheetHeight;
-
-    explicit Snapshot(TForm1& w)
-        : sheet(w.Vu->image().copy()), choice(w.Choi->text()), sheetHeight(w.SheetHeight)
-    {
-        for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4, w.Sup, w.TL}) {
-            fields << e->text();
-            fieldsShown << e->isVisible();
-        }
-        for (ui::Label* l : {w.Ed1, w.Ed2G, w.Ed2D, w.Ed3G, w.Ed3D, w.Ed3B, w.Ed4G, w.Ed4H, w.Ed4D, w.Ed5G, w.Ed5H,
-                             w.Ed5D, w.Ed5B, w.Ed6, w.Ed7}) {
-            captions << l->caption();
-            enabled << l->isEnabled();
-        }
-    }
-    bool operator==(const Snapshot&) const = default;
-};
 
 // Some work on the sheet that a refused file must not cost.
 void work(Fixture& f)
@@ -287,7 +263,7 @@ void TestHostile::hostileLoads()
 
     Fixture f;
     work(f);
-    const Snapshot before(*f.form);
+    const Snapshot before = Snapshot::of(*f.form);
     f.dialogs.answers.push_back(ui::Answer::No);   // the work on the sheet is not to be saved
     f.dialogs.fileNames.push_back(path);
     press(f, f.form->SpeedButton1);
@@ -297,7 +273,7 @@ void TestHostile::hostileLoads()
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
         QVERIFY2(error.section(QStringLiteral("»"), 1).trimmed().size() > 5, qPrintable(error));   // a reason
         QVERIFY2(error.contains(reason), qPrintable(error));
-        QVERIFY(Snapshot(*f.form) == before);
+        QVERIFY(Snapshot::of(*f.form) == before);
     } else {
         QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
         QCOMPARE(f.form->Vu->image().size(), loadedSize);
@@ -310,14 +286,14 @@ void TestHostile::directoryAndUnreadableFile()
     QTemporaryDir dir;
     Fixture f;
     work(f);
-    const Snapshot before(*f.form);
+    const Snapshot before = Snapshot::of(*f.form);
 
     f.dialogs.answers.push_back(ui::Answer::No);
     f.dialogs.fileNames.push_back(dir.path());
     press(f, f.form->SpeedButton1);
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(f.dialogs.errors.first().contains(QDir::toNativeSeparators(dir.path())));
-    QVERIFY(Snapshot(*f.form) == before);
+    QVERIFY(Snapshot::of(*f.form) == before);
 
     if (geteuid() == 0)
         QSKIP("running as root: a file without read permission can still be read");
@@ -329,7 +305,7 @@ void TestHostile::directoryAndUnreadableFile()
     press(f, f.form->SpeedButton1);
     QCOMPARE(f.dialogs.errors.size(), 2);
     QVERIFY(f.dialogs.errors.last().contains(QDir::toNativeSeparators(locked)));
-    QVERIFY(Snapshot(*f.form) == before);
+    QVERIFY(Snapshot::of(*f.form) == before);
 }
 
 

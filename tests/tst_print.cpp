@@ -33,41 +33,16 @@ Q_DECLARE_METATYPE(ui::Answer)
 Q_DECLARE_METATYPE(ui::Orientation)
 
 using testing::Fixture;
+using testing::centreOf;
+using testing::chooseLines;
+using testing::stampTwoCells;
+using testing::withStripCopied;
 using testing::WorkingFolder;
 using ui::Answer;
 using ui::Orientation;
 
 namespace {
 
-QPoint centreOf(const QWidget* w, const QWidget* window)
-{
-    return w->mapTo(window, w->rect().center());
-}
-
-// Stamps template 1 with a chord into two cells, through the window.
-void stampTwoCells(Fixture& f)
-{
-    f.click(centreOf(f.form->Img1, f.form.get()));
-    f.form->Ed1->setCaption(QStringLiteral("Am7"));
-    f.doubleClick(QPoint(6 + 60, 307 + 60));     // cell (0, 0)
-    f.doubleClick(QPoint(6 + 700, 307 + 650));   // cell (5, 7)
-}
-
-void chooseLines(TForm1& w, int n)
-{
-    w.Choi->setText(n == 1 ? QStringLiteral("1 ligne de mesures") : QStringLiteral("%1 lignes de mesures").arg(n));
-    w.ChoiChange(w.Choi);
-    QCOMPARE(w.SheetHeight, sheet::heightForLines(n));
-}
-
-// The sheet after the header strip, as the window shows it now, is copied at `left`.
-QImage withStripCopied(TForm1& w, int left)
-{
-    QImage expected = w.Vu->image().copy();
-    sheet::andCopy(expected, sheet::stripDestination(left),
-                   w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))));
-    return expected;
-}
 
 
 // Darkest value (of the three channels' maximum) in a row segment.

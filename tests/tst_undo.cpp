@@ -4,7 +4,6 @@
 // window input.
 #include "layout/Layout.h"
 #include "files/Files.h"
-#include "files/Folders.h"
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
@@ -28,6 +27,7 @@
 Q_DECLARE_METATYPE(ui::Answer)
 
 using testing::Fixture;
+using testing::blankSheet;
 using testing::readFile;
 using testing::WorkingFolder;
 using ui::Answer;
@@ -76,13 +76,6 @@ void stamp(Fixture& f, int column, int line)
     f.doubleClick(cellCentre(column, line));
 }
 
-// The blank sheet beside the test, as a new sheet reads it.
-QImage blankSheet()
-{
-    static const QImage blank = sheet::withRows(
-        files::readPicture(QCoreApplication::applicationDirPath() + QStringLiteral("/Grille.bmp")), sheet::Height);
-    return blank;
-}
 
 // The header fields' texts: measure and tempo, title, author.
 QStringList headerTexts(TForm1& w)
@@ -235,11 +228,6 @@ private Q_SLOTS:
     void typedHeaderComesBackWithTheSheet();
     void closingTheProgramsWindowAsks_data();
     void closingTheProgramsWindowAsks();
-
-    void dialogFolder_data();
-    void dialogFolder();
-    void dialogsOpenWhereFilesGo();
-    void blankSheetIsNotOverwritten();
 };
 
 // ------------------------------------------------------------------ undo and redo
@@ -1096,8 +1084,6 @@ void TestUndo::typedHeaderComesBackWithTheSheet()
     QVERIFY(w.isVisible());
 }
 
-// ------------------------------------------------------------------ where files go
-
 // The program's window is the scrolling host around the form: closing it, as the
 // window manager does, asks the same question.
 void TestUndo::closingTheProgramsWindowAsks_data()
@@ -1121,119 +1107,6 @@ void TestUndo::closingTheProgramsWindowAsks()
     f.window()->close();
     QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
     QCOMPARE(f.host->isVisible(), !closes);
-}
-
-void TestUndo::dialogFolder_data()
-{
-    // Folders by name under a scratch folder; "missing" does not exist.
-    QTest::addColumn<QString>("lastUsed");
-    QTest::addColumn<QStringList>("usual");
-    QTest::addColumn<QStringList>("program");
-    QTest::addColumn<QString>("expected");
-    const QStringList usual{"missing", "documents", "home"};
-    QTest::newRow("first use: the first usual folder that exists")
-        << "" << usual << QStringList{"program"} << "documents";
-    QTest::newRow("the folder last used") << "songs" << usual << QStringList{"program"} << "songs";
-    QTest::newRow("the folder last used, gone since") << "missing" << usual << QStringList{"program"} << "documents";
-    QTest::newRow("never the program's folder, even last used")
-        << "program" << usual << QStringList{"program"} << "documents";
-    QTest::newRow("nor when it is a usual one")
-        << "" << QStringList{"program", "home"} << QStringList{"program"} << "home";
-    QTest::newRow("nothing fits") << "" << QStringList{"missing", "program"} << QStringList{"program"} << "";
-}
-
-void TestUndo::dialogFolder()
-{
-    QFETCH(QString, lastUsed);
-    QFETCH(QStringList, usual);
-    QFETCH(QStringList, program);
-    QFETCH(QString, expected);
-    QTemporaryDir dir;
-    for (const char* name : {"documents", "home", "program", "songs"})
-        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
-    auto inDir = [&](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
-    QStringList usualPaths, programPaths;
-    for (const QString& u : usual)
-        usualPaths << inDir(u);
-    for (const QString& p : program)
-        programPaths << inDir(p);
-    QCOMPARE(files::dialogFolder(inDir(lastUsed), usualPaths, programPaths), inDir(expected));
-    // A program folder reached through another spelling of its path is still refused.
-    if (lastUsed == QLatin1String("program"))
-        QCOMPARE(files::dialogFolder(inDir("songs/../program"), usualPaths, programPaths), inDir(expected));
-}
-
-void TestUndo::dialogsOpenWhereFilesGo()
-{
-    QTemporaryDir songs, program, installed;
-    // The working folder holds the blank sheet: it is the program's own, as the
-    // folders its files are installed in are.
-    const WorkingFolder here(program.path());
-    QVERIFY(blankSheet().save(program.filePath(QStringLiteral("Grille.bmp")), "BMP"));
-    Fixture f({installed.path()});
-    TForm1& w = *f.form;
-    auto save = [&](const QString& name) {
-        f.dialogs.answers = {Answer::Yes};
-        f.dialogs.fileNames = {name};
-        f.click(centreOf(w.Sav));
-    };
-    save(songs.filePath(QStringLiteral("une.bmp")));
-    const QString first = f.dialogs.folders.value(0);
-    QVERIFY(files::usualFolders().contains(first));
-    for (const QString& own : {program.path(), installed.path()})
-        QVERIFY(QFileInfo(first).canonicalFilePath() != QFileInfo(own).canonicalFilePath());
-
-    // Then the folder last used, for loading as for saving.
-    f.dialogs.fileNames = {QString()};
-    f.click(centreOf(w.SpeedButton1));
-    QCOMPARE(f.dialogs.folders.value(1), songs.path());
-    // A file saved in one of the program's folders does not bring the dialogs there.
-    for (const QTemporaryDir* own : {&program, &installed}) {
-        save(own->filePath(QStringLiteral("ici.bmp")));
-        QVERIFY(QFileInfo::exists(own->filePath(QStringLiteral("ici.bmp"))));
-        save(songs.filePath(QStringLiteral("deux.bmp")));
-        QCOMPARE(f.dialogs.folders.last(), first);
-    }
-    QCOMPARE(f.dialogs.folders.size(), 6);
-}
-
-// Every blank sheet a new sheet may read: in the working folder, beside the
-// binary, where the program is installed (the latter two only once the working
-// folder's copy is gone).
-void TestUndo::blankSheetIsNotOverwritten()
-{
-    QTemporaryDir dir, installed;
-    const WorkingFolder here(dir.path());
-    const QString grille = dir.filePath(QStringLiteral("Grille.bmp"));
-    const QString installedGrille = installed.filePath(QStringLiteral("Grille.bmp"));
-    QVERIFY(blankSheet().save(grille, "BMP"));
-    QVERIFY(blankSheet().save(installedGrille, "BMP"));
-    const QByteArray blank = readFile(grille);
-    Fixture f({installed.path()});
-    TForm1& w = *f.form;
-    compose(f);
-    stamp(f, 0, 0);
-    const QStringList refused{grille, dir.filePath(QStringLiteral("./Grille.bmp")), installedGrille,
-                              installed.filePath(QStringLiteral("absent/../Grille.bmp"))};
-    for (const QString& name : refused) {
-        f.dialogs.answers = {Answer::Yes};
-        f.dialogs.fileNames = {name};
-        f.click(centreOf(w.Sav));
-    }
-    QCOMPARE(f.dialogs.errors.size(), refused.size());
-    const QString error = f.dialogs.errors.first();
-    QVERIFY2(error.contains(QStringLiteral("« ") + grille + QStringLiteral(" »")) && error.contains("grille vierge"),
-             qPrintable(error));
-    QCOMPARE(readFile(grille), blank);
-    QCOMPARE(readFile(installedGrille), blank);
-    QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(w.history().modified());
-    // Another name in the same folder is fine.
-    f.dialogs.answers = {Answer::Yes};
-    f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille-copie.bmp"))};
-    f.click(centreOf(w.Sav));
-    QCOMPARE(f.dialogs.messages.size(), 1);
-    QVERIFY(!w.history().modified());
 }
 
 QTEST_MAIN(TestUndo)

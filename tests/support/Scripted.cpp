@@ -1,5 +1,7 @@
 #include "tests/support/Scripted.h"
+#include "files/Pictures.h"
 #include "sheet/Geometry.h"
+#include "sheet/Header.h"
 #include "sheet/Signs.h"
 #include "ui/Drag.h"
 #include "ui/Guard.h"
@@ -260,6 +262,41 @@ void Fixture::flick(const QPoint& from, const QList<QPoint>& path)
 QPoint centreOf(const QWidget* w)
 {
     return w->mapTo(w->window(), w->rect().center());
+}
+
+QPoint centreOf(const QWidget* w, const QWidget* form)
+{
+    return w->mapTo(form, w->rect().center());
+}
+
+QImage blankSheet()
+{
+    static const QImage blank = sheet::withRows(
+        files::readPicture(QCoreApplication::applicationDirPath() + QStringLiteral("/Grille.bmp")), sheet::Height);
+    return blank;
+}
+
+void stampTwoCells(Fixture& f)
+{
+    f.click(centreOf(f.form->Img1, f.form.get()));
+    f.form->Ed1->setCaption(QStringLiteral("Am7"));
+    f.doubleClick(QPoint(6 + 60, 307 + 60));     // cell (0, 0)
+    f.doubleClick(QPoint(6 + 700, 307 + 650));   // cell (5, 7)
+}
+
+void chooseLines(TForm1& w, int n)
+{
+    w.Choi->setText(sheet::choiceText(n));
+    w.ChoiChange(w.Choi);
+    QCOMPARE(w.SheetHeight, sheet::heightForLines(n));
+}
+
+QImage withStripCopied(TForm1& w, int left)
+{
+    QImage expected = w.Vu->image().copy();
+    sheet::andCopy(expected, sheet::stripDestination(left),
+                   w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))));
+    return expected;
 }
 
 Snapshot Snapshot::of(TForm1& w)

@@ -158,6 +158,18 @@ private:
 
 // Where a click on a control lands: its centre, in its window's client area.
 QPoint centreOf(const QWidget* w);
+// The centre of `w` in the form's client area, wherever the form is shown.
+QPoint centreOf(const QWidget* w, const QWidget* form);
+
+// The blank sheet beside the test programs, as a new sheet reads it.
+QImage blankSheet();
+// Stamps template 1 with a chord into two cells, (0, 0) and (5, 7), through the window.
+void stampTwoCells(Fixture& f);
+// Chooses `n` lines to keep, as the line chooser does.
+void chooseLines(TForm1& w, int n);
+// The sheet as it will be once the header strip, as the window shows it now, is
+// copied at `left`.
+QImage withStripCopied(TForm1& w, int left);
 
 // What the user can see of the window's state: the sheet, the header fields and
 // text labels, the slots and markers, every movable item's place and the line
