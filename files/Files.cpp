@@ -43,6 +43,23 @@ QString pdfPrintedMessage(const QString& fileName)
     return QStringLiteral(" La Grille a bien été Imprimée dans le fichier PDF: ") + fileName;
 }
 
+QString pdfFileName(const QString& chosen)
+{
+    return chosen.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + QStringLiteral(".pdf");
+}
+
+QString replaceQuestion(const QString& fileName)
+{
+    return QStringLiteral("Le fichier « %1 » existe déjà.\n\nVoulez-vous le remplacer ?").arg(fileName);
+}
+
+QString helpUnavailableMessage(const QString& page, const QString& browserFailed, const QString& windowFailed)
+{
+    return QStringLiteral("Impossible d'afficher la page d'aide « %1 » : aucun navigateur web n'a pu l'ouvrir (%2), "
+                          "et la fenêtre d'aide du programme non plus (%3)")
+        .arg(page, browserFailed, windowFailed);
+}
+
 QImage exportPicture(const QImage& sheetImage, int rows)
 {
     const QSize full(sheet::Width, sheet::Height);

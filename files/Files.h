@@ -18,6 +18,16 @@ QString printedMessage();
 QString pdfInsteadQuestion();
 // Shown after the page was written to the PDF file `fileName`.
 QString pdfPrintedMessage(const QString& fileName);
+// The file a page goes to when the user chose `chosen`: that name with ".pdf"
+// added unless it already ends so, in any letter case.
+QString pdfFileName(const QString& chosen);
+// The Yes/No question asked before replacing an existing `fileName` that the file
+// dialog did not ask about (its name got ".pdf" added).
+QString replaceQuestion(const QString& fileName);
+
+// Shown when neither the web browser nor the program's own window could show the
+// help page `page`, with what each said.
+QString helpUnavailableMessage(const QString& page, const QString& browserFailed, const QString& windowFailed);
 
 // The picture saved or printed: 1025 x `rows`, the sheet drawn into 1025 x 684
 // (pixel for pixel when it has that size, scaled to it otherwise) and cut at `rows`.

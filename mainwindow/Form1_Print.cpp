@@ -6,6 +6,8 @@
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 
+#include <QFileInfo>
+
 void TForm1::bindPrintHandlers()
 {
     Impri->handlers().onClick = ui::handler(this, &TForm1::ImpriClick);
@@ -22,8 +24,14 @@ void TForm1::ImpriClick(QObject*)
     if (printer->findPrinter().isEmpty()) {
         if (services().dialogs->askYesNo(files::pdfInsteadQuestion()) != ui::Answer::Yes)
             return;
-        pdfName = chooseFile(QStringLiteral("pdf"), true);
-        if (pdfName.isEmpty())
+        const QString chosen = chooseFile(QStringLiteral("pdf"), true);
+        if (chosen.isEmpty())
+            return;
+        // A PDF file is named as one, whatever the dialog let through; a file of
+        // that name that the dialog did not ask about is not replaced unasked.
+        pdfName = files::pdfFileName(chosen);
+        if (pdfName != chosen && QFileInfo::exists(pdfName)
+            && services().dialogs->askYesNo(files::replaceQuestion(pdfName)) != ui::Answer::Yes)
             return;
         pdf = printer->pdfFile(pdfName);
         printer = pdf.get();

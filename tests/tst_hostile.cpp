@@ -1,7 +1,7 @@
 // Hostile files and broken surroundings: every load either succeeds or is refused
 // with an error naming the file and the reason, leaving the window exactly as it
-// was; failed saves keep what was on disk; a broken blank sheet or a missing
-// browser is reported.
+// was; failed saves keep what was on disk; a broken blank sheet is reported (a
+// missing browser: tst_help).
 #include "tests/support/Scripted.h"
 
 #include <QBuffer>
@@ -199,7 +199,6 @@ private Q_SLOTS:
     void saveFailuresNameTheirReason();
     void brokenBlankSheet_data();
     void brokenBlankSheet();
-    void noBrowser();
 };
 
 void TestHostile::hostileLoads_data()
@@ -394,26 +393,6 @@ void TestHostile::brokenBlankSheet()
             QCOMPARE(f.form->Vu->image().size(), sheetSize);
         }
     }
-}
-
-void TestHostile::noBrowser()
-{
-    // The real browser service where no browser can be started: no program on the
-    // path, and the headless platform has none of its own.
-    ui::DesktopServices desktop;
-    ui::Services s = desktop.services();
-    Fixture f;
-    s.dialogs = &f.dialogs;
-    s.errors = &f.dialogs;
-    f.form = std::make_unique<TForm1>(s);
-    f.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QByteArray());
-    press(f, f.form->Aid2);
-    qputenv("PATH", path);
-    QCOMPARE(f.dialogs.errors.size(), 1);
-    QVERIFY2(f.dialogs.errors.first().contains(QStringLiteral("Harmobloc.html")), qPrintable(f.dialogs.errors.first()));
 }
 
 QTEST_MAIN(TestHostile)

@@ -11,7 +11,9 @@
 #include "ui/Guard.h"
 
 #include <QBuffer>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QPainter>
 #include <QSet>
@@ -20,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <QDeadlineTimer>
 
@@ -161,6 +164,10 @@ private slots:
     void printWithoutPrinter_data();
     void printWithoutPrinter();
     void printToPdfWithoutPrinter();
+    void pdfNamedAsPdf_data();
+    void pdfNamedAsPdf();
+    void fileDialogOffersTheFileType_data();
+    void fileDialogOffersTheFileType();
     void pdfThatCannotBeWritten_data();
     void pdfThatCannotBeWritten();
     void printerLostBetweenJobs();
@@ -454,6 +461,95 @@ void TestPrint::printToPdfWithoutPrinter()
     QCOMPARE(testing::darkPixels(rgb, QRect(0, inside.bottom() + 4, page.width(), page.height() - inside.bottom() - 4), 250), 0);
     // The bottom grid line of three lines lies at the rectangle's foot.
     QVERIFY(testing::darkPixels(rgb, QRect(inside.left(), inside.bottom() - 2, inside.width(), 4)) > inside.width() / 2);
+}
+
+void TestPrint::pdfNamedAsPdf_data()
+{
+    QTest::addColumn<QString>("chosen");      // as the file dialog returns it
+    QTest::addColumn<bool>("existing");       // a file of the name with ".pdf" added exists
+    QTest::addColumn<Answer>("replace");      // the answer about replacing it
+    QTest::addColumn<QString>("written");     // the PDF file written; empty: none
+    QTest::newRow("ends in .pdf") << "grille.pdf" << false << Answer::None << "grille.pdf";
+    QTest::newRow("ends in .PDF") << "Grille.PDF" << false << Answer::None << "Grille.PDF";
+    QTest::newRow("no extension") << "grille" << false << Answer::None << "grille.pdf";
+    QTest::newRow("a picture's name") << "grille.bmp" << false << Answer::None << "grille.bmp.pdf";
+    QTest::newRow("a picture's name, the PDF exists, Oui") << "grille.bmp" << true << Answer::Yes << "grille.bmp.pdf";
+    QTest::newRow("a picture's name, the PDF exists, Non") << "grille.bmp" << true << Answer::No << "";
+}
+
+void TestPrint::pdfNamedAsPdf()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, existing);
+    QFETCH(Answer, replace);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    const QString target = files::pdfFileName(dir.filePath(chosen));
+    const QByteArray before = "%PDF-1.4 une page d'avant\n%%EOF\n";
+    if (existing)
+        QVERIFY(testing::writeFile(target, before));
+    Fixture f;
+    f.printer.present = false;
+    f.dialogs.fileNames = {dir.filePath(chosen)};
+    f.dialogs.answers = {Answer::Yes};   // a PDF file instead
+    if (existing)
+        f.dialogs.answers.push_back(replace);
+    f.dialogs.answers.push_back(Answer::Yes);   // landscape
+    f.click(centreOf(f.form->Impri, f.form.get()));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    // The dialog's own overwrite question covered the name it returned; the name
+    // with ".pdf" added gets one of its own.
+    QCOMPARE(f.dialogs.questions.contains(files::replaceQuestion(target)), existing);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, QStringList{QFileInfo(target).fileName()});
+    if (written.isEmpty()) {
+        QVERIFY(f.printer.pdfFiles.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(testing::readFile(target), before);
+        return;
+    }
+    QCOMPARE(f.printer.pdfFiles, QStringList{dir.filePath(written)});
+    QCOMPARE(f.dialogs.messages, QStringList{files::pdfPrintedMessage(dir.filePath(written))});
+    const QByteArray pdf = testing::readFile(dir.filePath(written));
+    QVERIFY(pdf.startsWith("%PDF-") && pdf != before);
+}
+
+void TestPrint::fileDialogOffersTheFileType_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("forSaving");
+    QTest::addColumn<QString>("firstFilter");
+    QTest::addColumn<bool>("onlyOne");
+    QTest::newRow("PDF file") << "pdf" << true << "PDF (*.pdf)" << true;
+    QTest::newRow("saved sheet") << "bmp" << true << "Bitmaps (*.bmp)" << false;
+    QTest::newRow("loaded sheet") << "bmp" << false << "Bitmaps (*.bmp)" << false;
+}
+
+void TestPrint::fileDialogOffersTheFileType()
+{
+    // The program's real file dialog, read while it is open and then cancelled.
+    QFETCH(QString, suffix);
+    QFETCH(bool, forSaving);
+    QFETCH(QString, firstFilter);
+    QFETCH(bool, onlyOne);
+    QTemporaryDir dir;
+    ui::DesktopServices desktop;
+    QStringList filters;
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        filters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    ui::Dialogs& dialogs = *desktop.services().dialogs;
+    const QString chosen = forSaving ? dialogs.saveFileName(suffix, dir.path()) : dialogs.openFileName(suffix, dir.path());
+    QVERIFY(chosen.isEmpty());
+    QVERIFY(!filters.isEmpty());
+    QCOMPARE(filters.first(), firstFilter);
+    QCOMPARE(selected, firstFilter);
+    QCOMPARE(filters.size() == 1, onlyOne);
 }
 
 void TestPrint::pdfThatCannotBeWritten_data()

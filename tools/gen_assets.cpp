@@ -13,10 +13,24 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 namespace {
+
+// Image rows are stored in whole 32-bit words, and a BMP file carries each row as
+// it is stored: the bytes past a row's last pixel are whatever the allocator left
+// there. They are zeroed, so that the files depend on the drawing alone.
+QImage withZeroPadding(QImage image)
+{
+    const qsizetype used = (qsizetype(image.width()) * image.depth() + 7) / 8;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        std::fill(row + used, row + image.bytesPerLine(), uchar(0));
+    }
+    return image;
+}
 
 QByteArray encode(const pictures::Asset& asset)
 {
@@ -24,7 +38,7 @@ QByteArray encode(const pictures::Asset& asset)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (asset.image.isNull() || !asset.image.save(&buffer, format.constData()))
+    if (asset.image.isNull() || !withZeroPadding(asset.image).save(&buffer, format.constData()))
         return {};
     return bytes;
 }

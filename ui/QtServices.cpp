@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +17,15 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QTemporaryFile>
 #include <QWidget>
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -52,8 +54,11 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
     return static_cast<QMessageBox::StandardButton>(r);
 }
 
-QString pictureFilter(bool forOpening)
+// The file types a dialog offers: a PDF file for a printed page, pictures otherwise.
+QString fileFilter(const QString& defaultSuffix, bool forOpening)
 {
+    if (defaultSuffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("PDF (*.pdf)");
     QStringList patterns;
     const auto formats = forOpening ? QImageReader::supportedImageFormats()
                                     : QImageWriter::supportedImageFormats();
@@ -91,7 +96,7 @@ public:
     }
     QString saveFileName(const QString& defaultSuffix, const QString& folder) override
     {
-        QFileDialog dlg(owner(), QString(), folder, pictureFilter(false));
+        QFileDialog dlg(owner(), QString(), folder, fileFilter(defaultSuffix, false));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(defaultSuffix);
@@ -100,7 +105,7 @@ public:
     }
     QString openFileName(const QString& defaultSuffix, const QString& folder) override
     {
-        QFileDialog dlg(owner(), QString(), folder, pictureFilter(true));
+        QFileDialog dlg(owner(), QString(), folder, fileFilter(defaultSuffix, true));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setDefaultSuffix(defaultSuffix);
@@ -344,9 +349,56 @@ private:
     QString pdfPath_;
 };
 
+// The desktop's opener, xdg-open, run without a shell with the URL as its one
+// argument. Qt's own way of opening a URL starts it detached and calls that a
+// success even when it then fails (no browser installed, none chosen); here its
+// exit code is read.
 class QtBrowser : public Browser {
 public:
-    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    ~QtBrowser() override
+    {
+        // An opener still running holds the browser it started in the foreground,
+        // which is the user's now: it goes on after the program rather than being
+        // killed with it, as deleting its QProcess would. The list keeps them.
+        static auto* outliving = new std::vector<QProcess*>;
+        for (QProcess* process : running_) {
+            process->disconnect(&context_);
+            outliving->push_back(process);
+        }
+    }
+    void open(const QUrl& url, Failed failed) override
+    {
+        auto* process = new QProcess;
+        running_.insert(process);
+        process->setProgram(QStringLiteral("xdg-open"));
+        process->setArguments({url.toString(QUrl::FullyEncoded)});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setProcessChannelMode(QProcess::ForwardedChannels);   // what it says goes to the log
+        auto done = [this, process, failed](const QString& reason) {
+            running_.erase(process);
+            process->deleteLater();
+            if (!reason.isEmpty() && failed)
+                failed(reason);
+        };
+        QObject::connect(process, &QProcess::errorOccurred, &context_, [process, done](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                done(QStringLiteral("« %1 » est introuvable ou ne peut pas être lancé").arg(process->program()));
+        });
+        QObject::connect(process, &QProcess::finished, &context_,
+                         [process, done](int code, QProcess::ExitStatus status) {
+                             if (status == QProcess::CrashExit)
+                                 done(QStringLiteral("« %1 » s'est arrêté avant la fin").arg(process->program()));
+                             else if (code != 0)
+                                 done(QStringLiteral("« %1 » a signalé un échec (code %2)").arg(process->program()).arg(code));
+                             else
+                                 done(QString());
+                         });
+        process->start(QIODevice::ReadOnly);
+    }
+
+private:
+    std::set<QProcess*> running_;
+    QObject context_;   // no report reaches a service that is gone
 };
 
 class QtPointer : public Pointer {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -28,8 +29,9 @@ public:
     virtual Answer askYesNoCancel(const QString& text) = 0;
     // A plain message box with an OK button.
     virtual void inform(const QString& text) = 0;
-    // File dialogs for pictures, opening in `folder`; an empty result means the
-    // user cancelled.
+    // File dialogs opening in `folder`, offering files of `defaultSuffix`: PDF
+    // files for "pdf", pictures for any other; an empty result means the user
+    // cancelled.
     virtual QString saveFileName(const QString& defaultSuffix, const QString& folder) = 0;
     virtual QString openFileName(const QString& defaultSuffix, const QString& folder) = 0;
 };
@@ -67,7 +69,12 @@ private:
 class Browser {
 public:
     virtual ~Browser() = default;
-    virtual bool open(const QUrl& url) = 0;
+    // Why the browser could not show a page, in French.
+    using Failed = std::function<void(const QString& reason)>;
+    // Asks the system's web browser to show `url`. When no browser can be started,
+    // or the one started reports failure, `failed` is called with the reason: the
+    // report comes from another program, so it may come after open() returned.
+    virtual void open(const QUrl& url, Failed failed) = 0;
 };
 
 class Pointer {

@@ -87,6 +87,13 @@ std::unique_ptr<ui::Printer> ScriptedPrinter::pdfFile(const QString& path)
     return ui::makePdfPrinter(path);
 }
 
+void ScriptedBrowser::open(const QUrl& url, Failed failed)
+{
+    opened << url;
+    if (!failure.isEmpty())
+        QTimer::singleShot(0, &context_, [failed, reason = failure] { failed(reason); });
+}
+
 Fixture::Fixture(const QStringList& folders)
     : dataFolders(folders)
 {
@@ -94,6 +101,11 @@ Fixture::Fixture(const QStringList& folders)
 }
 
 Fixture::Fixture(ui::Printer& printerService) : otherPrinter(&printerService)
+{
+    showPlain();
+}
+
+Fixture::Fixture(ui::Browser& browserService) : otherBrowser(&browserService)
 {
     showPlain();
 }

@@ -74,7 +74,11 @@ protected:
 class ScriptedBrowser : public ui::Browser {
 public:
     QList<QUrl> opened;
-    bool open(const QUrl& url) override { opened << url; return true; }
+    QString failure;   // when set, each page asked for fails with it, once open() has returned
+    void open(const QUrl& url, Failed failed) override;
+
+private:
+    QObject context_;   // no report after the browser is gone
 };
 
 class ScriptedPointer : public ui::Pointer {
@@ -96,6 +100,7 @@ struct Fixture {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<ui::ScrollHost> host;   // only when hosted
     ui::Printer* otherPrinter = nullptr;
+    ui::Browser* otherBrowser = nullptr;
 
     // The bare form, or, when HARMOBLOC_TEST_IN_WINDOW is set, the form inside the
     // window the program opens on the primary screen: the suites run both ways.
@@ -104,10 +109,13 @@ struct Fixture {
     explicit Fixture(QScreen* screen);
     // The plain form with another printer service in place of the scripted one.
     explicit Fixture(ui::Printer& printerService);
+    // The form with another browser service in place of the scripted one.
+    explicit Fixture(ui::Browser& browserService);
     ~Fixture();
     ui::Services services()
     {
-        return {&dialogs, otherPrinter ? otherPrinter : &printer, &browser, &pointer, dataFolders, &dialogs};
+        return {&dialogs, otherPrinter ? otherPrinter : &printer, otherBrowser ? otherBrowser : &browser, &pointer,
+                dataFolders, &dialogs};
     }
     QWindow* window() const;
     // A point of the form as a point of the window's client area: the same point

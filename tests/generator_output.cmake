@@ -1,0 +1,31 @@
+# The picture generator's output depends on the drawings alone, not on what the
+# memory it draws in held before: two runs with the allocator filling new blocks
+# with different bytes write the same files, and the same as the build's own.
+# Usage: cmake -DGENERATOR=<gen_assets> -DBUILT=<generated folder> -DWORK=<scratch folder> -P generator_output.cmake
+file(REMOVE_RECURSE ${WORK})
+foreach(fill 85 170)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MALLOC_PERTURB_=${fill} ${GENERATOR} ${WORK}/${fill}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "the generator failed with new memory filled with ${fill}")
+  endif()
+endforeach()
+file(GLOB_RECURSE written RELATIVE ${WORK}/85 ${WORK}/85/*)
+list(LENGTH written count)
+if(count LESS 10)
+  message(FATAL_ERROR "the generator wrote only ${count} files")
+endif()
+set(differ "")
+foreach(name IN LISTS written)
+  foreach(other ${WORK}/170/${name} ${BUILT}/${name})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/85/${name} ${other} RESULT_VARIABLE different)
+    if(different)
+      list(APPEND differ ${other})
+    endif()
+  endforeach()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "not the same bytes: ${differ}")
+endif()
+message(STATUS "${count} files, the same bytes in every run")
+file(REMOVE_RECURSE ${WORK})
