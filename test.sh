@@ -4,10 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 # The test tools: benchmarks, PDF checks, a real X server with a window manager
 # and its input, the desktop's validators for the installed menu entry and metadata,
-# a print service that the print tests start for themselves, and clang with its
-# runtime for the fuzz target.
+# Debian's checker of packages, a print service that the print tests start for
+# themselves, and clang with its runtime for the fuzz target.
 ./deps.sh libbenchmark-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils openbox imagemagick \
-          desktop-file-utils appstream cups-daemon cups-client clang libclang-rt-14-dev
+          desktop-file-utils appstream lintian cups-daemon cups-client clang libclang-rt-14-dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 cd build

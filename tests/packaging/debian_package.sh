@@ -2,8 +2,9 @@
 # The Debian package made from a build: it depends on what the program needs to run
 # and on none of the tools that only build or test it, and it holds exactly the
 # installed files (the program, its blank sheet and help, the menu entry, the
-# icons, the metadata and the manual page) where a package installed for /usr puts
-# them. The package is made from the build's own install rules with /usr as its
+# icons, the metadata, the manual page, the copyright file and the changelog) where
+# a package installed for /usr puts them. Where lintian is installed, it finds no
+# error in it. The package is made from the build's own install rules with /usr as its
 # prefix, as packaging/build-deb.sh does; only the folder the program was compiled
 # to look in differs (tst_install covers that lookup).
 # Usage: debian_package.sh <build-dir> <source-dir> <icon sizes...>
@@ -45,6 +46,8 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/holds"
     echo ./usr/share/harmobloc/Grille.bmp
     (cd "$src/assets" && find HTML -type f | sed 's|^|./usr/share/harmobloc/|')
     for size in "$@"; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/org.harmobloc.Harmobloc.png"; done
+    echo ./usr/share/doc/harmobloc/changelog.Debian.gz
+    echo ./usr/share/doc/harmobloc/copyright
     echo ./usr/share/man/man1/harmobloc.1.gz
     echo ./usr/share/metainfo/org.harmobloc.Harmobloc.metainfo.xml
 } | sort >"$work/expected"
@@ -57,6 +60,29 @@ cmp -s "$work/root/usr/share/harmobloc/Grille.bmp" "$build/Grille.bmp" || fail "
 [ -x "$work/root/usr/bin/harmobloc" ] || fail "the packaged program cannot be run"
 if readelf -d "$work/root/usr/bin/harmobloc" | grep -iE 'rpath|runpath' | grep -qF "$(cd "$build" && pwd -P)"; then
     fail "the packaged program looks for libraries in the build folder"
+fi
+
+# The copyright file in Debian's machine-readable form, with the licence of the
+# repository's LICENSE; the changelog compressed without a name or time stamp,
+# its latest entry the package's version.
+doc="$work/root/usr/share/doc/harmobloc"
+head -n1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: MIT' "$doc/copyright" || fail "the copyright file names no licence"
+grep -qF "$(grep -m1 . "$src/LICENSE" | sed 's/^/ /')" "$doc/copyright" || fail "the copyright file lacks LICENSE's text"
+[ "$(grep -c '^License: ' "$doc/copyright")" = 2 ] || fail "the copyright file does not give the licence's text"
+[ "$(od -An -tx1 -j3 -N5 "$doc/changelog.Debian.gz" | tr -d ' ')" = 0000000000 ] \
+    || fail "changelog.Debian.gz carries a file name or a time stamp"
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$doc/changelog.Debian.gz" | head -n1 | grep -q "^harmobloc ($version) " \
+    || fail "the changelog's latest entry is not version $version"
+
+if command -v lintian >/dev/null; then
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
+    grep -v 'running with root privileges' "$work/lintian"
+    grep -q '^E: ' "$work/lintian" && fail "lintian finds errors in the package"
+else
+    echo "lintian is not installed (Debian: lintian): the package was not checked with it"
 fi
 
 [ "$fails" = 0 ] && echo "ok: $(wc -l <"$work/holds") files, depends on $(paste -sd' ' "$work/depends")"
