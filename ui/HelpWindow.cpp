@@ -16,7 +16,7 @@ namespace {
 const char* const WindowName = "helpWindow";
 
 // Room for the page's widest picture, within the screen's free area.
-constexpr int Width = 1080, Height = 860;
+constexpr int Width = 1120, Height = 860;
 
 // Why the page cannot be read, or an empty text.
 QString unreadable(const QString& path)
