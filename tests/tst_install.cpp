@@ -135,6 +135,8 @@ void TestInstall::installedFiles_data()
     QTest::newRow("menu entry") << "share/applications/" + kAppId + ".desktop" << 0;
     QTest::newRow("metadata") << "share/metainfo/" + kAppId + ".metainfo.xml" << 0;
     QTest::newRow("manual page") << "share/man/man1/harmobloc.1.gz" << 0;
+    QTest::newRow("copyright") << "share/doc/harmobloc/copyright" << 0;
+    QTest::newRow("changelog") << "share/doc/harmobloc/changelog.Debian.gz" << 0;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         QTest::addRow("icon %d", size) << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId)
                                       << size;
