@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <sys/resource.h>
 
@@ -389,24 +390,52 @@ QImage readPicture(QIODevice& file, const QString& path)
     return asSheetBitmap(picture);
 }
 
-void writeBmp(const QImage& picture, const QString& path)
+qint64 bmpPixelsEnd(const QByteArray& head, qint64 fileSize)
+{
+    if (!bmpDefect(head, fileSize).isEmpty())
+        return -1;
+    const BmpHeader h = *parseHeader(Head(head));
+    if (h.runLength())
+        return -1;
+    // bmpDefect() has seen that these pixels lie within the file.
+    return h.dataOffset + (h.width * h.bits + 31) / 32 * 4 * h.height;
+}
+
+QByteArray bmpWithTrailer(QByteArray bmp, const QByteArray& trailer)
+{
+    const qint64 end = bmpPixelsEnd(bmp.left(BmpHeadBytes), bmp.size());
+    if (end < 0 || end + trailer.size() > std::numeric_limits<quint32>::max())
+        return bmp;
+    bmp.truncate(end);
+    bmp += trailer;
+    qToLittleEndian<quint32>(quint32(bmp.size()), bmp.data() + 2);
+    return bmp;
+}
+
+void writeBmp(const QImage& picture, const QString& path, const QByteArray& trailer)
 {
     const QFileInfo info(path);
     if (info.isDir())
         cannotWrite(path, QStringLiteral("c'est un dossier"));
     const QImage rows = picture.convertToFormat(QImage::Format_RGB32);
-    const qint64 bytes = 54 + (qint64(rows.width()) * 3 + 3) / 4 * 4 * rows.height();
+    // The whole file is made in memory first, so that the trailer's length is
+    // known when the file size is written.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "bmp");
+    if (!writer.write(rows))
+        cannotWrite(path, QStringLiteral("l'image n'a pas pu être codée"));
+    const QByteArray bytes = trailer.isEmpty() ? encoded.data() : bmpWithTrailer(encoded.data(), trailer);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, writeReason(file, path, bytes));
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(rows)) {
-        const QString reason = writeReason(file, path, bytes);
+        cannotWrite(path, writeReason(file, path, bytes.size()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = writeReason(file, path, bytes.size());
         file.cancelWriting();
         cannotWrite(path, reason);
     }
     if (!file.commit())
-        cannotWrite(path, writeReason(file, path, bytes));
+        cannotWrite(path, writeReason(file, path, bytes.size()));
 }
 
 } // namespace files

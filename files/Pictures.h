@@ -24,8 +24,20 @@ QImage readPicture(const QString& path);
 // The same from an open device; `path` only names the file in messages.
 QImage readPicture(QIODevice& file, const QString& path);
 
+// Where the pixel rows of an uncompressed BMP file whose first bytes are `head`
+// and whose size is `fileSize` end: what lies beyond belongs to no picture. -1 for
+// a file that bmpDefect() refuses or whose pixels are run-length coded.
+qint64 bmpPixelsEnd(const QByteArray& head, qint64 fileSize);
+
+// The BMP file `bmp` with `trailer` in place of whatever follows its pixels, and
+// its file-size field counting the whole file. A file whose pixels' end is not
+// known (see bmpPixelsEnd) comes back as it is.
+QByteArray bmpWithTrailer(QByteArray bmp, const QByteArray& trailer);
+
 // Writes `picture` as a 24-bit BMP file, whatever the name's extension,
 // atomically: an existing file is replaced only once the new one is complete.
-void writeBmp(const QImage& picture, const QString& path);
+// A `trailer` follows the pixels (see bmpWithTrailer); the pixels and the
+// headers but the file size are those of the file without it.
+void writeBmp(const QImage& picture, const QString& path, const QByteArray& trailer = QByteArray());
 
 } // namespace files
