@@ -224,7 +224,9 @@ SavedRecords readTrailer(QByteArrayView trailer, const QImage& picture, const QS
     if (version != BlockVersion)
         return fault(QStringLiteral("leur format n° %1 est inconnu de cette version du programme").arg(version));
     if (length > BlockPayloadLimit)
-        return fault(QStringLiteral("ils annoncent %1 octets, au-delà des %2 permis").arg(length).arg(BlockPayloadLimit));
+        return fault(QStringLiteral("leur longueur annoncée (%1 octets) dépasse les %2 permis")
+                         .arg(length)
+                         .arg(BlockPayloadLimit));
     if (trailer.size() < BlockHeadBytes + length)
         return fault(cut);
     if (trailer.size() > BlockHeadBytes + length)

@@ -56,12 +56,14 @@
 // the payload's bytes. An area of the picture's is the digest of its pixels, row
 // by row from the top, left to right, each pixel as three bytes: red, green, blue.
 //
-// Reading refuses the whole block, and reports it, for a wrong magic cut short,
-// an unknown version, a payload longer than the limit, a length that does not
-// end the block at the file's end, a wrong check value of the payload, or a
-// payload that does not read as above to its exact end (unknown items, a wrong
-// count of chords, broken UTF-8...). The picture is read as it would be without
-// the block in every case.
+// Bytes after the pixels that do not begin with the magic (or, fewer than 8, with
+// its first bytes) are no block: the file is a plain picture. Otherwise reading
+// refuses the whole block, and reports it, for a block cut short, an unknown
+// version, a payload longer than the limit, a length that does not end the block
+// at the file's end, a wrong check value of the payload, or a payload that does
+// not read as above to its exact end (unknown items, a wrong count of chords,
+// broken UTF-8...). The picture is read as it would be without the block in every
+// case.
 #include "chart/Measure.h"
 
 #include <QByteArray>

@@ -269,13 +269,15 @@ void TestBlock::damagedBlock_data()
     QTest::newRow("a byte after the block") << block + 'x' << length;
     QTest::newRow("length one short") << patched<quint32>(block, 12, quint32(payload - 1)) << length;
     QTest::newRow("length one long") << patched<quint32>(block, 12, quint32(payload + 1)) << cut;
-    QTest::newRow("claims 100 MB") << patched<quint32>(block, 12, 100'000'000) << QStringLiteral("100000000 octets");
-    QTest::newRow("claims 4 GB") << patched<quint32>(block, 12, 0xFFFFFFFFu) << QStringLiteral("au-delà");
+    QTest::newRow("claims 100 MB") << patched<quint32>(block, 12, 100'000'000)
+                                   << QStringLiteral("(100000000 octets) dépasse les 1048576 permis");
+    QTest::newRow("claims 4 GB") << patched<quint32>(block, 12, 0xFFFFFFFFu) << QStringLiteral("dépasse");
     QTest::newRow("version 2") << patched<quint32>(block, 8, 2) << QStringLiteral("format n° 2 est inconnu");
     QTest::newRow("version 0") << patched<quint32>(block, 8, 0) << QStringLiteral("format n° 0");
     QTest::newRow("wrong check value") << patched<quint8>(block, 16, quint8(block[16] ^ 1)) << check;
-    QTest::newRow("a chord changed") << patched<quint8>(block, block.size() - 30, quint8(block[block.size() - 30] ^ 0x20))
-                                     << check;
+    const qint64 inPayload = block.size() - 30;
+    QTest::newRow("a byte of the payload changed") << patched<quint8>(block, inPayload, quint8(block[inPayload] ^ 0x20))
+                                                   << check;
 
     // Blocks whose check value is right but whose payload is not what version 1 says.
     const QByteArray one = Payload::sheet(1).u8(0).u64(0);   // then cell 0's measure
@@ -335,8 +337,8 @@ void TestBlock::damagedBlock()
     }
     QCOMPARE(r.status, Status::Damaged);
     QCOMPARE(r.sheet, chart::Sheet());
-    QVERIFY2(r.note.startsWith(QStringLiteral("Les accords enregistrés dans « ")) && r.note.contains(u"abîmée.bmp »")
-                 && r.note.contains(QStringLiteral(" sont illisibles : ")) && r.note.contains(reason)
+    QVERIFY2(r.note.startsWith(QStringLiteral("Les accords enregistrés dans « "))
+                 && r.note.contains(QStringLiteral("abîmée.bmp » sont illisibles : ")) && r.note.contains(reason)
                  && r.note.endsWith(u'.'),
              qPrintable(r.note));
 }
