@@ -1,7 +1,9 @@
 // Header-strip copy, save and load of an 8-line sheet, each against plain file I/O
-// of the same number of bytes in the same run.
+// of the same number of bytes in the same run; the records kept in the file for a
+// sheet of 64 recorded cells, made and read back.
 #include "files/Files.h"
 #include "files/Pictures.h"
+#include "files/SheetBlock.h"
 #include "sheet/Geometry.h"
 #include "tests/support/Scripted.h"
 
@@ -96,5 +98,42 @@ void BM_PlainReadSheetBytes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainReadSheetBytes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every cell recorded: four chords and two signs each.
+chart::Sheet fullSheet()
+{
+    chart::Sheet s;
+    s.lines = 8;
+    s.header.title = QStringLiteral("Les Feuilles mortes");
+    s.header.tempo = QStringLiteral("4/4 = 120");
+    for (std::optional<chart::Measure>& m : s.cells)
+        m = chart::Measure{5,
+                           {QStringLiteral("Cm7"), QStringLiteral("F7"), QStringLiteral("BbΔ"), QStringLiteral("Eb79/Bb")},
+                           {{QStringLiteral("BarG2"), QPoint(0, 0), QString()},
+                            {QStringLiteral("Sup"), QPoint(10, 60), QStringLiteral("sus")}}};
+    return s;
+}
+
+void BM_BlockOfFullSheet(benchmark::State& state)
+{
+    testing::Fixture f;
+    const QImage picture = files::exportPicture(f.form->Vu->image(), 684);
+    const chart::Sheet records = fullSheet();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::sheetBlock(records, picture));
+}
+BENCHMARK(BM_BlockOfFullSheet)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ReadBlockOfFullSheet(benchmark::State& state)
+{
+    testing::Fixture f;
+    const QImage picture = files::exportPicture(f.form->Vu->image(), 684);
+    const QString path = scratch().filePath(QStringLiteral("accords.bmp"));
+    files::writeBmp(picture, path, files::sheetBlock(fullSheet(), picture));
+    for (auto _ : state)
+        if (files::readSheetBlock(path, picture).sheet.cells.back() == std::nullopt)
+            std::abort();
+}
+BENCHMARK(BM_ReadBlockOfFullSheet)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -392,7 +392,7 @@ QImage readPicture(QIODevice& file, const QString& path)
 
 qint64 bmpPixelsEnd(const QByteArray& head, qint64 fileSize)
 {
-    if (!bmpDefect(head, fileSize).isEmpty())
+    if (!head.startsWith("BM") || !bmpDefect(head, fileSize).isEmpty())
         return -1;
     const BmpHeader h = *parseHeader(Head(head));
     if (h.runLength())

@@ -26,7 +26,8 @@ QImage readPicture(QIODevice& file, const QString& path);
 
 // Where the pixel rows of an uncompressed BMP file whose first bytes are `head`
 // and whose size is `fileSize` end: what lies beyond belongs to no picture. -1 for
-// a file that bmpDefect() refuses or whose pixels are run-length coded.
+// any other file, one that bmpDefect() refuses or whose pixels are run-length
+// coded.
 qint64 bmpPixelsEnd(const QByteArray& head, qint64 fileSize);
 
 // The BMP file `bmp` with `trailer` in place of whatever follows its pixels, and

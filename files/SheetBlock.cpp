@@ -27,7 +27,7 @@ QRect cellArea(int index)
 
 quint64 digestCheck(QByteArrayView bytes)
 {
-    return qFromLittleEndian<quint64>(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).constData());
+    return qFromLittleEndian<quint64>(QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).constData());
 }
 
 // --- Writing ---
@@ -262,7 +262,7 @@ std::optional<quint64> pixelCheck(const QImage& picture, const QRect& area)
     const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     QByteArray row(area.width() * 3, '\0');
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y)) + area.left();

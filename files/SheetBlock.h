@@ -51,10 +51,14 @@
 //
 // The payload ends with the last cell; nothing may follow it.
 //
-// Check values: the first 8 bytes of the SHA-256 digest, read as a little-endian
-// u64 (so stored as the digest's first 8 bytes). The payload's is the digest of
-// the payload's bytes. An area of the picture's is the digest of its pixels, row
-// by row from the top, left to right, each pixel as three bytes: red, green, blue.
+// Check values: the first 8 bytes of the BLAKE2b digest of 32 bytes (RFC 7693,
+// no key; Python's hashlib.blake2b(data, digest_size=32)), read as a
+// little-endian u64, so stored as the digest's first 8 bytes. The payload's is
+// the digest of the payload's bytes. An area of the picture's is the digest of
+// its pixels, row by row from the top, left to right, each pixel as three bytes:
+// red, green, blue. They catch damage and change, not forgery: BLAKE2b rather
+// than SHA-256 because it is four times faster here, and a sheet's 64 cells are
+// 2 MB of pixels.
 //
 // Bytes after the pixels that do not begin with the magic (or, fewer than 8, with
 // its first bytes) are no block: the file is a plain picture. Otherwise reading

@@ -53,7 +53,7 @@ QByteArray resealed(QByteArray file)
     char* head = file.data() + end;
     qToLittleEndian<quint32>(quint32(length), head + 12);
     const QByteArray digest = QCryptographicHash::hash(QByteArrayView(file).sliced(end + files::BlockHeadBytes),
-                                                       QCryptographicHash::Sha256);
+                                                       QCryptographicHash::Blake2b_256);
     std::copy_n(digest.constData(), 8, head + 16);
     return file;
 }

@@ -120,7 +120,7 @@ QByteArray sealed(const QByteArray& payload, quint32 version = files::BlockVersi
     b += QByteArray(16, '\0');
     qToLittleEndian<quint32>(version, b.data() + 8);
     qToLittleEndian<quint32>(quint32(payload.size()), b.data() + 12);
-    b.replace(16, 8, QCryptographicHash::hash(payload, QCryptographicHash::Sha256).left(8));
+    b.replace(16, 8, QCryptographicHash::hash(payload, QCryptographicHash::Blake2b_256).left(8));
     return b + payload;
 }
 
