@@ -837,7 +837,7 @@ QString writeGrid(const Sheet& sheet)
     if (h.author)
         out << directiveLine("artist", *h.author);
     if (h.tempo) {
-        static const QRegularExpression timeFirst(QStringLiteral("^(\\d+/\\d+)(?:\\s+(\\S.*))?$"));
+        static const QRegularExpression timeFirst(QStringLiteral("^(\\d+/\\d+)(?: (\\S.*))?$"));
         const QString tempo = h.tempo->trimmed();
         const QRegularExpressionMatch split = timeFirst.match(tempo);
         if (split.hasMatch()) {
