@@ -768,6 +768,12 @@ QString directiveLine(const char* name, const QString& value)
 
 } // namespace
 
+QStringList chordProSuffixes()
+{
+    return {QStringLiteral("cho"), QStringLiteral("chopro"), QStringLiteral("chordpro"), QStringLiteral("crd"),
+            QStringLiteral("pro"), QStringLiteral("txt")};
+}
+
 Result<Sheet> readGrid(const QString& text)
 {
     if (const std::optional<Error> e = checkText(text))

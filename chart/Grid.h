@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -54,6 +55,9 @@ private:
     std::optional<T> value_;
     Error error_;
 };
+
+// The suffixes ChordPro files go by, without the dot, in lower case.
+QStringList chordProSuffixes();
 
 // A grid text as typed, or a whole ChordPro song.
 Result<Sheet> readGrid(const QString& text);

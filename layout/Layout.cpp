@@ -187,6 +187,17 @@ std::vector<ControlSpec> build()
     edit("Sup2", 1234, 412, 31, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
     edit("Sup3", 1267, 412, 32, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
     edit("TL", 1388, 412, 123, 15, u8("texte"), labelFont, clNavy, clWhite, {}, 20);
+
+    // Typing the chords: the button of the grid window, in the free corner of the
+    // composer band right of the instructions; the one-line editor of a measure and
+    // the reason it refuses one, both placed over the sheet's current cell and shown
+    // only while in use.
+    c.push_back({"SaisGrille", Kind::SpeedButton, nullptr, 1428, 234, 90, 24, u8("Saisir la grille"), tahoma11b,
+                 clNavy, 0, Raised, 0});
+    c.push_back({"Saisie", Kind::Edit, nullptr, 0, 0, 240, 26, {}, FontSpec{"Arial Narrow", 18, true}, clWindowText,
+                 rgb(255, 255, 204), Hidden, 0});
+    c.push_back({"SaisieMotif", L, nullptr, 0, 0, 300, 20, {}, tahoma11b, clRed, rgb(255, 255, 204), WordWrap | Hidden,
+                 0});
     return c;
 }
 
@@ -238,6 +249,7 @@ const std::vector<ShortcutSpec>& shortcuts()
         {"Effacer", {K(Qt::Key_Delete)}, u8("Effacer la mesure")},
         {"Copier", {K(Qt::CTRL | Qt::Key_C)}, u8("Copier la mesure")},
         {"Coller", {K(Qt::CTRL | Qt::Key_V)}, u8("Coller la mesure")},
+        {"SaisGrille", {K(Qt::CTRL | Qt::Key_E)}, u8("Saisir la grille")},
     };
     return s;
 }
@@ -266,7 +278,8 @@ QString tooltip(const ShortcutSpec& s, const QString& detail)
 
 QStringList tabOrder()
 {
-    return {"SGOr", "Edit2", "Edit3", "Edit4", "Edit0", "Choi", "ListBox1", "Sup", "Sup2", "Sup3", "TL"};
+    // The sheet last: Maj+Tab from the palette, where the window opens, reaches it.
+    return {"SGOr", "Edit2", "Edit3", "Edit4", "Edit0", "Choi", "ListBox1", "Sup", "Sup2", "Sup3", "TL", "Vu"};
 }
 
 QStringList quickInstructions()

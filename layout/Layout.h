@@ -20,6 +20,8 @@ enum class Flag : unsigned {
     Centered = 1u << 1,    // labels: centred text; edits: centred; pictures: centred image
     WordWrap = 1u << 2,
     AlignRight = 1u << 3,  // edits
+    Hidden = 1u << 4,      // shown only when the program calls for it
+    Raised = 1u << 5,      // buttons: drawn raised at all times, not flat
 };
 Q_DECLARE_FLAGS(Flags, Flag)
 

@@ -3,19 +3,24 @@
 // a method. The handler bodies live beside this header, one Form1_<Topic>.cpp a
 // subsystem; they call the rules of composer/, sheet/, files/ and chart/, which
 // never include this class.
+#include "chart/Measure.h"
 #include "layout/Roster.h"
 #include "sheet/Geometry.h"
+#include "sheet/Header.h"
 #include "sheet/History.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
+#include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class TJControl;
+class GridWindow;
 namespace ui {
 class EditKeys;
 }
@@ -118,6 +123,75 @@ public:
     // once the file is written.
     bool saveSheet();
 
+    // --- typed measures and grids (mainwindow/Form1_Typing.cpp) ---------------------
+    // The composer as the user left it: the slots' captions and flags, the markers,
+    // where every sign and label lies and what the labels say, the line count.
+    struct ComposerMemo {
+        QStringList captions;
+        QList<bool> enabled;
+        QList<QPoint> places;
+        QStringList labelTexts;
+        QString choice;
+        int sheetHeight = 0;
+    };
+    ComposerMemo rememberComposer() const;
+    void restoreComposer(const ComposerMemo& memo);
+    // Lays `m` out in the composer as a user does by hand: its template chosen as a
+    // click on its picture chooses it, its chords in the slots, its signs and labels
+    // moved over the template.
+    void composeMeasure(const chart::Measure& m);
+    // What a double click stamps now: the first complete template's rectangle of
+    // the window shrunk into a cell; a null image when no template is complete.
+    QImage composedCell();
+    // `m` stamped into `cell` as though composed by hand and double-clicked there,
+    // as one undo step; the composer and the signs stay as the user had them.
+    void stampMeasure(const chart::Measure& m, const sheet::Cell& cell);
+    // `base` with every measure of `s` stamped into its cell as stampMeasure does.
+    QImage stampedPicture(const chart::Sheet& s, QImage base);
+    // A new sheet made of `s`, as one undo step named `stepText`: `blank` with every
+    // measure stamped, the header fields showing the texts `s` gives (the others
+    // keep theirs when `keepFields`, else show a new sheet's), the line chooser on
+    // the lines `s` uses. The composer stays as it was.
+    void stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields);
+
+    // --- the current cell and the measure editor (mainwindow/Form1_Cell.cpp) ----------
+    // Makes `cell` current, as a press on it does, and shows it.
+    void setCurrentCell(const sheet::Cell& cell);
+    // The frame on the sheet around the current cell, or none.
+    void showCurrentCell();
+    void VuKeyDown(QObject* Sender, int Key, ui::ShiftState Shift, const QString& Text, bool& Handled);
+    // Opens the one-line editor over the current cell (the first cell when none is)
+    // holding `text`; the composer shows what it reads while the user types.
+    void openCellEditor(const QString& text);
+    bool cellEditorOpen() const;
+    // Stamps what the editor holds and makes the cell `step` cells further current
+    // (1 the next, -1 the one before); a text that is no measure keeps the editor
+    // open with the reason shown. False when it stayed open.
+    bool commitCellEditor(int step);
+    // Closes the editor with nothing changed; the composer is as before it opened.
+    void cancelCellEditor();
+    void SaisieChange(QObject* Sender);
+    void SaisieKeyDown(QObject* Sender, int Key, ui::ShiftState Shift, const QString& Text, bool& Handled);
+    void SaisieExit(QObject* Sender);
+
+    // --- the grid as text, and ChordPro files (mainwindow/Form1_GridText.cpp) ---------------
+    QString GridText;   // the text typed last in the grid window, for its next opening
+    void SaisGrilleClick(QObject* Sender);
+    // The grid window while it is open.
+    GridWindow* gridWindow() const;
+    // Whether `fileName` names a ChordPro file rather than a picture, by its suffix.
+    static bool isChordProFile(const QString& fileName);
+    // The open dialog's filter for ChordPro files.
+    static QString chordProFilter();
+    // The header texts a sheet made of `s` shows: those `s` gives, the others the
+    // fields' own when `keepFields` and they show, else a new sheet's.
+    sheet::HeaderTexts headerFor(const chart::Sheet& s, bool keepFields) const;
+    // The sheet `s` gives on `blank`, with its header texts, for the grid window.
+    QImage previewPicture(const chart::Sheet& s, const QImage& blank);
+    // Loads the first grid of a ChordPro file as a new sheet, with the question
+    // about unsaved work already settled.
+    void loadChordPro(const QString& fileName);
+
     // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
     void AnnulClick(QObject* Sender);
     void RetabClick(QObject* Sender);
@@ -146,6 +220,8 @@ private:
     void bindPrintHandlers();
     void bindHelpHandlers();
     void bindEditHandlers();
+    void bindCellHandlers();
+    void bindGridTextHandlers();
     // mainwindow/Form1_Edit.cpp: the buttons and tooltips of undo and redo as the history stands.
     void showHistory();
     // Runs a shortcut's target, as its button or menu entry would.
@@ -175,4 +251,11 @@ private:
     std::unique_ptr<SheetCanvas> canvas_;
     std::unique_ptr<sheet::History> history_;
     ui::EditKeys* editKeys_ = nullptr;   // owned by the window
+    // Stamped cells by the measure they show, for a sheet composed again and again
+    // as its text is typed: the same measure always gives the same pixels.
+    QHash<QString, QImage> cellCache_;
+    // The composer before the measure editor opened, and the cell it edits.
+    std::optional<ComposerMemo> editorMemo_;
+    sheet::Cell editorCell_{0, 0};
+    QPointer<QWidget> gridWindow_;   // a GridWindow
 };

@@ -30,4 +30,6 @@ void TForm1::bindHandlers()
     bindPrintHandlers();
     bindHelpHandlers();
     bindEditHandlers();
+    bindCellHandlers();
+    bindGridTextHandlers();
 }

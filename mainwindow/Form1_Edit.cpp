@@ -114,6 +114,8 @@ void TForm1::runShortcut(const char* target)
         if (name == "Coller")
             return field->paste();
     }
+    // Any other command ends the typing of a measure first, with nothing stamped.
+    cancelCellEditor();
     if (const CellCommand command = cellCommand(name))
         return (this->*command)(this);
     // Exactly what a click on the button runs.
@@ -160,8 +162,20 @@ void TForm1::VuContextPopup(QObject*, int X, int Y)
         entry->setData(QByteArray(s.target));
         entry->setEnabled(onCell && (cellCommand(s.target) != &TForm1::PasteCell || !CopiedCell.isNull()));
     }
-    if (const QAction* chosen = menu.exec(Vu->mapToGlobal(QPoint(X, Y))))
-        (this->*cellCommand(chosen->data().toByteArray()))(this);
+    // Typing: a measure into this cell, or the whole grid.
+    menu.addSeparator();
+    QAction* typeMeasure = menu.addAction(QStringLiteral("Saisir la mesure\tEntrée"));
+    typeMeasure->setEnabled(onCell);
+    const layout::ShortcutSpec& grid = layout::shortcut("SaisGrille");
+    QAction* typeGrid = menu.addAction(grid.what + u'\t' + layout::keysText(grid));
+    const QAction* chosen = menu.exec(Vu->mapToGlobal(QPoint(X, Y)));
+    if (!chosen)
+        return;
+    if (chosen == typeMeasure)
+        return openCellEditor(QString());
+    if (chosen == typeGrid)
+        return SaisGrilleClick(this);
+    (this->*cellCommand(chosen->data().toByteArray()))(this);
 }
 
 void TForm1::ClearCell(QObject*)

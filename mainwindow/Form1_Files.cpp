@@ -52,6 +52,8 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     const QString fileName = chooseFile(QStringLiteral("bmp"), false);
     if (fileName.isEmpty())
         return;
+    if (isChordProFile(fileName))
+        return loadChordPro(fileName);
     const QImage picture = files::readPicture(fileName);
     RAZ(Sender);
     // The blank sheet would be replaced at once, so it is not read here: loading
@@ -66,7 +68,7 @@ QString TForm1::chooseFile(const QString& suffix, bool forSaving)
     const QString folder = files::dialogFolder(LastFolder, files::usualFolders(),
                                                  files::programFolders(services().dataFolders));
     const QString fileName = forSaving ? services().dialogs->saveFileName(suffix, folder)
-                                       : services().dialogs->openFileName(suffix, folder);
+                                       : services().dialogs->openFileName(suffix, folder, chordProFilter());
     if (!fileName.isEmpty())
         LastFolder = QFileInfo(fileName).absolutePath();
     return fileName;

@@ -20,20 +20,29 @@ void TForm1::VuMouseDown(QObject*, ui::MouseButton, ui::ShiftState, int X, int Y
 {
     SheetX = X;
     SheetY = Y;
+    showCurrentCell();
+}
+
+QImage TForm1::composedCell()
+{
+    const ui::Picture* pictures[] = {nullptr, Img1, Img2, Img3, Img4, Img5, Img6, Img7};
+    const int n = composer::firstCompleteTemplate(composerState(*this));
+    if (n == 0)
+        return {};
+    const QRect source(pictures[n]->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight));
+    return sheet::andShrink(grabClient(source), QSize(sheet::CellWidth, sheet::CellHeight));
 }
 
 void TForm1::VuDblClick(QObject*)
 {
-    const ui::Picture* pictures[] = {nullptr, Img1, Img2, Img3, Img4, Img5, Img6, Img7};
-    const int n = composer::firstCompleteTemplate(composerState(*this));
     const sheet::CellSearch found = sheet::findCell(SheetX, SheetY);
     RowTop = found.rowTop;
-    if (n == 0 || !found.cell)
+    if (!found.cell)
         return;
-    const QRect source(pictures[n]->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight));
-    const QRect destination = sheet::stampDestination(*found.cell);
-    history().put(destination, sheet::andShrink(grabClient(source), destination.size()),
-                  sheet::stampStep(*found.cell));
+    const QImage pixels = composedCell();
+    if (pixels.isNull())
+        return;
+    history().put(sheet::stampDestination(*found.cell), pixels, sheet::stampStep(*found.cell));
 }
 
 void TForm1::bindStampHandlers()

@@ -60,6 +60,8 @@ void TForm1::buildControls()
             l->setCentered(s.flags.testFlag(layout::Flag::Centered));
             l->setFontSpec(s.font);
             l->setTextColor(QColor(s.color));
+            if (s.back)
+                l->setBackground(QColor(s.back));
             l->setCaption(s.text);
             w = l;
             break;
@@ -89,6 +91,7 @@ void TForm1::buildControls()
             b->setTextColor(QColor(s.color));
             b->setCaption(s.text);
             b->setGlyph(picture(QString::fromLatin1(s.name)));
+            b->setRaised(s.flags.testFlag(layout::Flag::Raised));
             w = b;
             break;
         }
@@ -135,6 +138,8 @@ void TForm1::buildControls()
         }
         }
         w->setObjectName(QString::fromLatin1(s.name));
+        if (s.flags.testFlag(layout::Flag::Hidden))
+            w->hide();
     }
 
 #define HARMOBLOC_TAKE_CONTROL(type, name) name = ui::childNamed<type>(this, #name);
@@ -144,6 +149,9 @@ void TForm1::buildControls()
     QWidget* previous = nullptr;
     for (const QString& name : layout::tabOrder()) {
         QWidget* w = ui::childNamed(this, name);
+        // A control in the Tab order takes the focus from the Tab key at least.
+        if (w->focusPolicy() == Qt::NoFocus)
+            w->setFocusPolicy(Qt::TabFocus);
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;

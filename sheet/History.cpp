@@ -204,6 +204,11 @@ QString loadStep(const QString& fileName)
     return QStringLiteral("chargement de « %1 »").arg(fileName);
 }
 
+QString typedGridStep()
+{
+    return QStringLiteral("grille saisie au clavier");
+}
+
 QString modifiedQuestion()
 {
     return QStringLiteral("La grille a été modifiée. Voulez-vous l'enregistrer ?");

@@ -109,6 +109,7 @@ QString headerBySaveStep();
 QString headerByPrintStep();
 QString newSheetStep();
 QString loadStep(const QString& fileName);
+QString typedGridStep();
 
 // The question asked before work that was not saved would be lost.
 QString modifiedQuestion();

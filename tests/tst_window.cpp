@@ -193,11 +193,11 @@ void TestWindow::stackingAndTabOrder()
     QVERIFY(expected.indexOf("Edit4") > expected.indexOf("Edit3"));
     QVERIFY(expected.indexOf("Edit2") > expected.indexOf("Vu"));
     QCOMPARE(expected.first(), QStringLiteral("Shape2"));
-    QCOMPARE(expected.last(), QStringLiteral("TL"));
+    QCOMPARE(expected.last(), QStringLiteral("SaisieMotif"));
 
     QStringList chain;
     QWidget* w = f.form->SGOr;
-    for (int i = 0; i < 11; ++i) {
+    for (qsizetype i = 0; i < layout::tabOrder().size(); ++i) {
         chain << w->objectName();
         do
             w = w->nextInFocusChain();

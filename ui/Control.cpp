@@ -80,4 +80,16 @@ void MouseDispatch::move(QWidget* self, Handlers& h, QMouseEvent* e)
     guarded(self, [&] { h.onMouseMove(self, s, p.x(), p.y()); });
 }
 
+bool dispatchKey(QWidget* self, Handlers& h, QKeyEvent* e)
+{
+    bool handled = false;
+    const ShiftState s = shiftStateOf(e->modifiers(), Qt::NoButton, false);
+    const int key = e->key();
+    const QString text = e->text();
+    guarded(self, [&] { h.onKeyDown(self, key, s, text, handled); });
+    if (handled)
+        e->accept();
+    return handled;
+}
+
 } // namespace ui

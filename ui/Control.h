@@ -7,6 +7,7 @@
 #include "ui/Guard.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace ui {
@@ -31,12 +32,23 @@ private:
     bool clicked_ = false;
 };
 
+// Gives a key to the control's onKeyDown handler; true when the handler took it.
+bool dispatchKey(QWidget* self, Handlers& h, QKeyEvent* e);
+
 template <class Base>
 class Control : public Base, public HasHandlers {
 public:
     using Base::Base;
 
 protected:
+    // Keys are taken here, before QWidget::event turns Tab into a move of the focus.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && handlers().onKeyDown
+            && dispatchKey(this, handlers(), static_cast<QKeyEvent*>(e)))
+            return true;
+        return Base::event(e);
+    }
     void mousePressEvent(QMouseEvent* e) override
     {
         Base::mousePressEvent(e);

@@ -45,6 +45,10 @@ Edit::Edit(QWidget* parent) : Control<QLineEdit>(parent)
 {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (handlers().onChange)
+            guarded(this, [&] { handlers().onChange(this); });
+    });
 }
 
 void Edit::setTypingLimit(int maxChars)
@@ -80,6 +84,27 @@ void Edit::left()
 {
     if (handlers().onExit)
         guarded(this, [&] { handlers().onExit(this); });
+}
+
+ClickAway::ClickAway(QWidget* editor, std::function<void()> away)
+    : QObject(editor), editor_(editor), away_(std::move(away))
+{
+    qApp->installEventFilter(this);
+}
+
+ClickAway::~ClickAway()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ClickAway::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && editor_ && editor_->isVisible() && w != editor_ && !editor_->isAncestorOf(w))
+        guarded(editor_, away_);
+    return false;
 }
 
 void moveFocus(QWidget* to)

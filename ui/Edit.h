@@ -4,11 +4,14 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
 
 namespace ui {
 
 // A one-line text box. The typing limit restrains the keyboard only: text set by
-// the program is never cut.
+// the program is never cut. Every change of its text, typed or set, reaches onChange.
 class Edit : public Control<QLineEdit> {
 public:
     explicit Edit(QWidget* parent);
@@ -24,6 +27,22 @@ private:
     friend void moveFocus(QWidget* to);
     void left();   // runs the exit handler
     int limit_ = 0;
+};
+
+// Calls `away` when the mouse is pressed anywhere but on `editor` while the editor
+// shows, before the press reaches what it was meant for: an editor opened over
+// something closes, and the press then does what it always does.
+class ClickAway : public QObject {
+public:
+    ClickAway(QWidget* editor, std::function<void()> away);
+    ~ClickAway() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> editor_;
+    std::function<void()> away_;
 };
 
 // Moves the keyboard focus to `to` as a move within the window does: a text box

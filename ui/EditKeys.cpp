@@ -53,6 +53,12 @@ bool EditKeys::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Control: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
             break;   // the first half of a shortcut, not typing
         default:
+            if (toWindow_ && surface_ && isTextField(watched) && surfaceKeys_.contains(key->key())
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                moveFocus(surface_);
+                QCoreApplication::sendEvent(surface_, key);
+                return true;
+            }
             if (isTextField(watched) && !isEditKey(key->keyCombination()))
                 toWindow_ = false;
         }

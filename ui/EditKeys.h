@@ -4,6 +4,8 @@
 // which keeps the focus when the mouse presses on a picture. Here they follow
 // what the user worked on last: after a press on `surface` they go to the
 // window's own shortcuts, until the text box is clicked or typed into again.
+// The surface's own keys (moving its current cell, say) then go to the surface,
+// which takes the keyboard focus.
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -18,6 +20,10 @@ public:
     ~EditKeys() override;
     // Whether the keys now go to the window rather than to the focused text box.
     bool toWindow() const { return toWindow_; }
+    // The keys (Qt::Key, without Ctrl or Alt) that go to the surface as above.
+    void setSurfaceKeys(QList<int> keys) { surfaceKeys_ = std::move(keys); }
+    // The program gave a text box the focus for typing: the keys go to it.
+    void toField() { toWindow_ = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +35,7 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWidget> surface_;
     QList<QKeySequence> keys_;
+    QList<int> surfaceKeys_;
     bool toWindow_ = false;
 };
 

@@ -2,6 +2,7 @@
 // The event vocabulary the window's handlers are written against: mouse buttons,
 // shift states, drag states and the handler slots every control carries.
 #include <QPoint>
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -32,6 +33,10 @@ using DragOverEvent = std::function<void(QWidget* sender, QObject* source, int x
 using DragDropEvent = std::function<void(QWidget* sender, QObject* source, int x, int y)>;
 // A context menu asked for at (x, y) of the control, with the right button or the menu key.
 using ContextPopupEvent = std::function<void(QWidget* sender, int x, int y)>;
+// A key pressed while the control has the keyboard focus: `key` a Qt::Key, `text`
+// what it types (empty for none). A handler that sets `handled` keeps the key from
+// the control itself and from Qt's own use of it (Tab moving the focus on).
+using KeyEvent = std::function<void(QWidget* sender, int key, ShiftState, const QString& text, bool& handled)>;
 
 // The handler slots of one control; an empty slot means "no handler".
 struct Handlers {
@@ -45,6 +50,7 @@ struct Handlers {
     NotifyEvent onExit;
     NotifyEvent onChange;
     ContextPopupEvent onContextPopup;
+    KeyEvent onKeyDown;
 };
 
 // Implemented by every control of this layer, so that the drag controller and the

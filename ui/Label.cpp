@@ -36,6 +36,18 @@ void Label::setTextColor(const QColor& c)
     update();
 }
 
+void Label::setBackground(const QColor& c)
+{
+    background_ = c;
+    adjust();
+    update();
+}
+
+int Label::padding() const
+{
+    return background_.isValid() ? 3 : 0;
+}
+
 void Label::setCentered(bool on)
 {
     centered_ = on;
@@ -83,12 +95,13 @@ void Label::adjust()
     }
     const QFontMetrics fm(font());
     const QString shown = symbolText(family_, caption_);
+    const int pad = padding();
     if (wordWrap_) {
-        const QRect r = fm.boundingRect(QRect(0, 0, width(), 100000),
+        const QRect r = fm.boundingRect(QRect(0, 0, width() - 2 * pad, 100000),
                                         Qt::TextWordWrap | Qt::TextExpandTabs, shown);
-        resize(width(), std::max(r.height(), fm.height()));
+        resize(width(), std::max(r.height(), fm.height()) + 2 * pad);
     } else {
-        resize(std::max(1, fm.horizontalAdvance(shown)), fm.height());
+        resize(std::max(1, fm.horizontalAdvance(shown)) + 2 * pad, fm.height() + 2 * pad);
     }
 }
 
@@ -134,20 +147,24 @@ QFont Label::fittedFont() const
 void Label::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (background_.isValid())
+        p.fillRect(rect(), background_);
     p.setFont(drawingFont());
     int flags = Qt::AlignTop | Qt::TextExpandTabs | (centered_ ? Qt::AlignHCenter : Qt::AlignLeft);
     if (wordWrap_)
         flags |= Qt::TextWordWrap;
     const QString shown = symbolText(family_, caption_);
+    const int pad = padding();
+    const QRect box = rect().adjusted(pad, pad, -pad, -pad);
     if (isEnabled()) {
         p.setPen(color_);
-        p.drawText(rect(), flags, shown);
+        p.drawText(box, flags, shown);
     } else {
         // The classic engraved look of disabled text.
         p.setPen(QColor(255, 255, 255));
-        p.drawText(rect().translated(1, 1), flags, shown);
+        p.drawText(box.translated(1, 1), flags, shown);
         p.setPen(QColor(160, 160, 160));
-        p.drawText(rect(), flags, shown);
+        p.drawText(box, flags, shown);
     }
 }
 

@@ -21,6 +21,9 @@ public:
     QString caption() const { return caption_; }
     void setFontSpec(const FontSpec& font);
     void setTextColor(const QColor& c);
+    // Fills the label's box under its text, which then keeps a few pixels from its
+    // edges; an invalid colour (the default) leaves it transparent.
+    void setBackground(const QColor& c);
     void setCentered(bool on);
     void setWordWrap(bool on);
     void setAutoSize(bool on);
@@ -32,6 +35,7 @@ protected:
 
 private:
     void adjust();
+    int padding() const;
     // The font the caption is drawn in: the label's own, or a smaller one that keeps
     // a symbol's stand-in picture inside the label. Worked out once, not at every
     // paint: each size tried loads a font of its own.
@@ -41,6 +45,7 @@ private:
     QString caption_;
     QString family_;
     QColor color_ = Qt::black;
+    QColor background_;
     bool centered_ = false;
     bool wordWrap_ = false;
     bool autoSize_ = false;

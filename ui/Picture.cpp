@@ -1,9 +1,17 @@
 #include "ui/Picture.h"
+#include "ui/Edit.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace ui {
+
+namespace {
+// A blue that stands out from black strokes, white paper and the grid alike.
+const QColor markColour(0, 112, 224);
+constexpr int MarkWidthFocused = 3;
+constexpr int MarkWidth = 2;
+} // namespace
 
 Picture::Picture(QWidget* parent) : Control<PlainWidget>(parent)
 {
@@ -31,6 +39,20 @@ void Picture::setAutoSize(bool on)
         resize(image_.size());
 }
 
+void Picture::setMark(const QRect& area)
+{
+    if (area == mark_)
+        return;
+    update(markArea());
+    mark_ = area;
+    update(markArea());
+}
+
+QRect Picture::markArea() const
+{
+    return mark_.isEmpty() ? QRect() : mark_.adjusted(-1, -1, 1, 1);
+}
+
 void Picture::paintEvent(QPaintEvent* e)
 {
     if (image_.isNull())
@@ -41,6 +63,46 @@ void Picture::paintEvent(QPaintEvent* e)
         at = QPoint((width() - image_.width()) / 2, (height() - image_.height()) / 2);
     const QRect dirty = e->rect().translated(-at).intersected(image_.rect());
     p.drawImage(dirty.topLeft() + at, image_, dirty);
+    if (mark_.isEmpty() || !e->rect().intersects(markArea()))
+        return;
+    // Inside the area, one pixel in from its edges, so that the grid lines around a
+    // cell still show.
+    const int w = hasFocus() ? MarkWidthFocused : MarkWidth;
+    const QRect inner = mark_.translated(at).adjusted(1, 1, -1, -1);
+    p.fillRect(QRect(inner.left(), inner.top(), inner.width(), w), markColour);
+    p.fillRect(QRect(inner.left(), inner.bottom() - w + 1, inner.width(), w), markColour);
+    p.fillRect(QRect(inner.left(), inner.top(), w, inner.height()), markColour);
+    p.fillRect(QRect(inner.right() - w + 1, inner.top(), w, inner.height()), markColour);
+}
+
+void Picture::takeFocus()
+{
+    if (focusOnPress_ && !hasFocus() && !focusedTextField(window()))
+        setFocus(Qt::MouseFocusReason);
+}
+
+void Picture::mousePressEvent(QMouseEvent* e)
+{
+    takeFocus();
+    Control<PlainWidget>::mousePressEvent(e);
+}
+
+void Picture::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    takeFocus();
+    Control<PlainWidget>::mouseDoubleClickEvent(e);
+}
+
+void Picture::focusInEvent(QFocusEvent* e)
+{
+    Control<PlainWidget>::focusInEvent(e);
+    update(markArea());
+}
+
+void Picture::focusOutEvent(QFocusEvent* e)
+{
+    Control<PlainWidget>::focusOutEvent(e);
+    update(markArea());
 }
 
 } // namespace ui

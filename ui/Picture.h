@@ -2,6 +2,7 @@
 #include "ui/Control.h"
 
 #include <QImage>
+#include <QRect>
 
 namespace ui {
 
@@ -15,13 +16,31 @@ public:
     void setCentered(bool on);
     void setAutoSize(bool on);
 
+    // A frame around `area` of the picture, drawn on screen over the image and never
+    // into it; bolder while the control has the keyboard focus. An empty area shows
+    // none.
+    void setMark(const QRect& area);
+    QRect mark() const { return mark_; }
+    // Whether a press gives the control the keyboard focus. A text box of the
+    // window that has it keeps it: the user may go on typing there.
+    void setFocusOnPress(bool on) { focusOnPress_ = on; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void takeFocus();
+    // The widget's area the mark covers, with room for its bolder look.
+    QRect markArea() const;
     QImage image_;
+    QRect mark_;
     bool centered_ = false;
     bool autoSize_ = true;
+    bool focusOnPress_ = false;
 };
 
 } // namespace ui

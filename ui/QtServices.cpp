@@ -54,8 +54,9 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
     return static_cast<QMessageBox::StandardButton>(r);
 }
 
-// The file types a dialog offers: a PDF file for a printed page, pictures otherwise.
-QString fileFilter(const QString& defaultSuffix, bool forOpening)
+// The file types a dialog offers: a PDF file for a printed page, pictures
+// otherwise, with `otherFiles` when a dialog opens more than pictures.
+QString fileFilter(const QString& defaultSuffix, bool forOpening, const QString& otherFiles = QString())
 {
     if (defaultSuffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("PDF (*.pdf)");
@@ -65,7 +66,8 @@ QString fileFilter(const QString& defaultSuffix, bool forOpening)
     for (const QByteArray& f : formats)
         patterns << QStringLiteral("*.") + QString::fromLatin1(f);
     const QString all = QObject::tr("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')';
-    return QStringLiteral("Bitmaps (*.bmp);;") + all + QStringLiteral(";;") + QObject::tr("Tous les fichiers")
+    const QString other = otherFiles.isEmpty() ? QString() : otherFiles + QStringLiteral(";;");
+    return QStringLiteral("Bitmaps (*.bmp);;") + all + QStringLiteral(";;") + other + QObject::tr("Tous les fichiers")
         + QStringLiteral(" (*)");
 }
 
@@ -103,9 +105,9 @@ public:
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
                                                                                  : QString();
     }
-    QString openFileName(const QString& defaultSuffix, const QString& folder) override
+    QString openFileName(const QString& defaultSuffix, const QString& folder, const QString& otherFiles) override
     {
-        QFileDialog dlg(owner(), QString(), folder, fileFilter(defaultSuffix, true));
+        QFileDialog dlg(owner(), QString(), folder, fileFilter(defaultSuffix, true, otherFiles));
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setDefaultSuffix(defaultSuffix);

@@ -178,4 +178,16 @@ bool ScrollHost::eventFilter(QObject* watched, QEvent* e)
     return QScrollArea::eventFilter(watched, e);
 }
 
+void showInView(QWidget* w, const QRect& area)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(p);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(w))
+            continue;
+        const QRect r(w->mapTo(scroll->widget(), area.topLeft()), area.size());
+        scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
+        return;
+    }
+}
+
 } // namespace ui

@@ -34,6 +34,10 @@ WindowFit fitWindow(const QSize& content, const QRect& available, const QMargins
 // the edge band). Zero outside the band.
 int autoScrollStep(int overshoot);
 
+// Scrolls whatever scrolling window holds `w` so that `area` of w is in view;
+// nothing when none holds it.
+void showInView(QWidget* w, const QRect& area);
+
 class ScrollHost : public QScrollArea {
 public:
     // Takes `content`, owned from now on. Its present size becomes its least

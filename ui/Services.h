@@ -31,9 +31,10 @@ public:
     virtual void inform(const QString& text) = 0;
     // File dialogs opening in `folder`, offering files of `defaultSuffix`: PDF
     // files for "pdf", pictures for any other; an empty result means the user
-    // cancelled.
+    // cancelled. The open dialog also offers `otherFiles`, a filter as file
+    // dialogs write them ("Grilles (*.cho *.txt)"), when it is not empty.
     virtual QString saveFileName(const QString& defaultSuffix, const QString& folder) = 0;
-    virtual QString openFileName(const QString& defaultSuffix, const QString& folder) = 0;
+    virtual QString openFileName(const QString& defaultSuffix, const QString& folder, const QString& otherFiles) = 0;
 };
 
 enum class Orientation { Portrait, Landscape };

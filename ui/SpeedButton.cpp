@@ -43,6 +43,12 @@ void SpeedButton::setTextColor(const QColor& c)
     update();
 }
 
+void SpeedButton::setRaised(bool on)
+{
+    raised_ = on;
+    update();
+}
+
 void SpeedButton::enterEvent(QEnterEvent*)
 {
     hover_ = true;
@@ -58,7 +64,17 @@ void SpeedButton::leaveEvent(QEvent*)
 void SpeedButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (hover_ && isEnabled()) {
+    if (raised_) {
+        p.fillRect(rect(), hover_ && isEnabled() ? QColor(250, 250, 250) : QColor(240, 240, 240));
+        p.setPen(QColor(105, 105, 105));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(QColor(255, 255, 255));
+        p.drawLine(1, 1, width() - 3, 1);
+        p.drawLine(1, 1, 1, height() - 3);
+        p.setPen(QColor(160, 160, 160));
+        p.drawLine(1, height() - 2, width() - 2, height() - 2);
+        p.drawLine(width() - 2, 1, width() - 2, height() - 2);
+    } else if (hover_ && isEnabled()) {
         p.setPen(QColor(255, 255, 255));
         p.drawLine(0, 0, width() - 1, 0);
         p.drawLine(0, 0, 0, height() - 1);

@@ -18,6 +18,9 @@ public:
     void setGlyph(const QImage& glyph);
     void setFontSpec(const FontSpec& font);
     void setTextColor(const QColor& c);
+    // Drawn as a raised button at all times, on the face colour, rather than flat
+    // until the mouse comes over it: for a button standing alone among texts.
+    void setRaised(bool on);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -29,6 +32,7 @@ private:
     QImage glyph_;
     QColor color_ = Qt::black;
     bool hover_ = false;
+    bool raised_ = false;
 };
 
 } // namespace ui

@@ -26,6 +26,7 @@ public:
     int saveDialogs = 0, openDialogs = 0;
     QStringList saveSuffixes;           // default extension of each save dialog
     QStringList folders;                // the folder each file dialog opened in
+    QStringList openFilters;            // what each open dialog offered beside pictures
 
     ui::Answer askYesNo(const QString& text) override { return next(text); }
     ui::Answer askYesNoCancel(const QString& text) override { return next(text); }
@@ -38,9 +39,10 @@ public:
         folders << folder;
         return nextFile();
     }
-    QString openFileName(const QString&, const QString& folder) override
+    QString openFileName(const QString&, const QString& folder, const QString& otherFiles) override
     {
         ++openDialogs;
+        openFilters << otherFiles;
         folders << folder;
         return nextFile();
     }

@@ -1,0 +1,222 @@
+// The current cell of the sheet, shown and moved with the keys, and the one-line
+// editor that types a measure into it.
+#include "mainwindow/Form1.h"
+#include "chart/Grid.h"
+#include "sheet/Geometry.h"
+#include "ui/EditKeys.h"
+#include "ui/ScrollHost.h"
+
+#include <algorithm>
+
+namespace {
+
+// The cell `step` cells on in reading order: after a line's eighth comes the next
+// line's first. The sheet's first and last cells are as far as it goes.
+sheet::Cell stepped(const sheet::Cell& cell, int step)
+{
+    const int last = sheet::Columns * sheet::Lines - 1;
+    const int i = std::clamp(cell.line * sheet::Columns + cell.column + step, 0, last);
+    return {i % sheet::Columns, i / sheet::Columns};
+}
+
+// The reason a measure is refused, for the cell alone: the place in the text is
+// the editor's one line and its one measure.
+QString reasonText(const chart::Error& e)
+{
+    const QString where = QStringLiteral("Ligne %1, mesure %2 : ").arg(e.line).arg(e.measure);
+    QString why = e.message.startsWith(where) ? e.message.mid(where.size()) : e.message;
+    if (!why.isEmpty())
+        why[0] = why[0].toUpper();
+    return why;
+}
+
+} // namespace
+
+void TForm1::bindCellHandlers()
+{
+    // Reached with Tab like the other controls (the Tab order says so); a press
+    // gives it the keys.
+    Vu->setFocusOnPress(true);
+    Vu->handlers().onKeyDown = ui::handler(this, &TForm1::VuKeyDown);
+    editKeys_->setSurfaceKeys(
+        {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Return, Qt::Key_Enter});
+    Saisie->handlers().onChange = ui::handler(this, &TForm1::SaisieChange);
+    Saisie->handlers().onKeyDown = ui::handler(this, &TForm1::SaisieKeyDown);
+    Saisie->handlers().onExit = ui::handler(this, &TForm1::SaisieExit);
+    // A press anywhere else closes the editor first, with nothing stamped.
+    new ui::ClickAway(Saisie, [this] { cancelCellEditor(); });
+}
+
+void TForm1::setCurrentCell(const sheet::Cell& cell)
+{
+    // The middle of the cell, as though pressed there.
+    const QRect area = sheet::stampDestination(cell);
+    SheetX = area.center().x();
+    SheetY = area.center().y();
+    showCurrentCell();
+    ui::showInView(Vu, area);
+}
+
+void TForm1::showCurrentCell()
+{
+    const std::optional<sheet::Cell> cell = currentCell();
+    Vu->setMark(cell ? sheet::stampDestination(*cell) : QRect());
+}
+
+void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& Text, bool& Handled)
+{
+    if (Shift.has(ui::ShiftState::Ctrl) || Shift.has(ui::ShiftState::Alt))
+        return;
+    const std::optional<sheet::Cell> now = currentCell();
+    const sheet::Cell cell = now.value_or(sheet::Cell{0, 0});
+    auto go = [&](int column, int line) {
+        // The first key on a sheet without a current cell shows the first cell.
+        setCurrentCell(now ? sheet::Cell{std::clamp(column, 0, sheet::Columns - 1),
+                                         std::clamp(line, 0, sheet::Lines - 1)}
+                           : cell);
+        Handled = true;
+    };
+    switch (Key) {
+    case Qt::Key_Left: return go(cell.column - 1, cell.line);
+    case Qt::Key_Right: return go(cell.column + 1, cell.line);
+    case Qt::Key_Up: return go(cell.column, cell.line - 1);
+    case Qt::Key_Down: return go(cell.column, cell.line + 1);
+    case Qt::Key_Home: return go(0, cell.line);
+    case Qt::Key_End: return go(sheet::Columns - 1, cell.line);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        openCellEditor(QString());
+        Handled = true;
+        return;
+    default:
+        // Typing a measure starts with what it is typed with: a chord's letter, a
+        // bar, a word of the margin, "%".
+        if (!Text.isEmpty() && Text[0].isPrint() && !Text[0].isSpace()) {
+            openCellEditor(Text);
+            Handled = true;
+        }
+    }
+}
+
+bool TForm1::cellEditorOpen() const
+{
+    return editorMemo_.has_value();
+}
+
+void TForm1::openCellEditor(const QString& text)
+{
+    if (cellEditorOpen())
+        return;
+    const sheet::Cell cell = currentCell().value_or(sheet::Cell{0, 0});
+    setCurrentCell(cell);
+    editorCell_ = cell;
+    editorMemo_ = rememberComposer();
+    // Over the cell, wider than it for a measure with bars and signs, inside the sheet.
+    const QRect area = sheet::stampDestination(cell).translated(Vu->pos());
+    const int left = std::min(area.left(), Vu->geometry().right() + 1 - Saisie->width());
+    Saisie->move(left, area.top() + (area.height() - Saisie->height()) / 2);
+    SaisieMotif->hide();
+    Saisie->setText(text);
+    Saisie->show();
+    Saisie->raise();
+    Saisie->setFocus(Qt::OtherFocusReason);
+    editKeys_->toField();
+    ui::showInView(Vu, Saisie->geometry().translated(-Vu->pos()));
+}
+
+void TForm1::SaisieChange(QObject*)
+{
+    if (!cellEditorOpen())
+        return;
+    // The composer shows what the text reads as, so that the user sees what will be
+    // stamped; a text that does not read leaves the last measure that did.
+    const QString text = Saisie->text();
+    if (text.trimmed().isEmpty()) {
+        restoreComposer(*editorMemo_);
+        SaisieMotif->hide();
+        return;
+    }
+    const chart::Result<chart::Measure> read = chart::readMeasure(text);
+    if (read) {
+        composeMeasure(read.value());
+        SaisieMotif->hide();
+    } else if (SaisieMotif->isVisible()) {
+        // Once a reason is shown, it follows the text until the text reads.
+        SaisieMotif->setCaption(reasonText(read.error()));
+    }
+}
+
+bool TForm1::commitCellEditor(int step)
+{
+    if (!cellEditorOpen())
+        return true;
+    const sheet::Cell cell = editorCell_;
+    const QString text = Saisie->text();
+    if (text.trimmed().isEmpty()) {
+        cancelCellEditor();
+        setCurrentCell(stepped(cell, step));
+        return true;
+    }
+    const chart::Result<chart::Measure> read = chart::readMeasure(text);
+    if (!read) {
+        SaisieMotif->setCaption(reasonText(read.error()));
+        // Below the editor, or above it on the sheet's last line.
+        const QRect editor = Saisie->geometry();
+        const QRect sheetArea = Vu->geometry();
+        const int left = std::min(editor.left(), sheetArea.right() + 1 - SaisieMotif->width());
+        const int below = editor.bottom() + 2;
+        SaisieMotif->move(left, below + SaisieMotif->height() <= sheetArea.bottom() + 1
+                                    ? below
+                                    : editor.top() - 2 - SaisieMotif->height());
+        SaisieMotif->show();
+        SaisieMotif->raise();
+        return false;
+    }
+    cancelCellEditor();
+    stampMeasure(read.value(), cell);
+    setCurrentCell(stepped(cell, step));
+    return true;
+}
+
+void TForm1::cancelCellEditor()
+{
+    if (!cellEditorOpen())
+        return;
+    const ComposerMemo memo = *editorMemo_;
+    editorMemo_.reset();
+    // The keys go back to the sheet before the editor hides: hiding the control
+    // that has the focus would hand it on to the next one in the Tab order.
+    if (Saisie->hasFocus())
+        Vu->setFocus(Qt::OtherFocusReason);
+    Saisie->hide();
+    SaisieMotif->hide();
+    restoreComposer(memo);
+}
+
+void TForm1::SaisieKeyDown(QObject*, int Key, ui::ShiftState, const QString&, bool& Handled)
+{
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        commitCellEditor(1);
+        Handled = true;
+        return;
+    case Qt::Key_Backtab:
+        commitCellEditor(-1);
+        Handled = true;
+        return;
+    case Qt::Key_Escape:
+        cancelCellEditor();
+        Handled = true;
+        return;
+    default:
+        return;
+    }
+}
+
+void TForm1::SaisieExit(QObject*)
+{
+    // The focus went to another control: the measure is left unstamped.
+    cancelCellEditor();
+}

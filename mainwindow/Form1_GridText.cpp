@@ -1,0 +1,131 @@
+// A whole song typed as a chord grid, in its own window or from a ChordPro file.
+#include "mainwindow/Form1.h"
+#include "mainwindow/GridWindow.h"
+#include "chart/Grid.h"
+#include "layout/Layout.h"
+#include "sheet/Geometry.h"
+#include "sheet/Header.h"
+#include "ui/Guard.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+
+namespace {
+
+const layout::ControlSpec& spec(const char* name)
+{
+    for (const layout::ControlSpec& c : layout::controls())
+        if (qstrcmp(c.name, name) == 0)
+            return c;
+    Q_UNREACHABLE();
+}
+
+QString number(qint64 n)
+{
+    return QLocale(QLocale::French).toString(n);
+}
+
+} // namespace
+
+void TForm1::bindGridTextHandlers()
+{
+    SaisGrille->handlers().onClick = ui::handler(this, &TForm1::SaisGrilleClick);
+}
+
+GridWindow* TForm1::gridWindow() const
+{
+    return static_cast<GridWindow*>(gridWindow_.data());
+}
+
+void TForm1::SaisGrilleClick(QObject*)
+{
+    cancelCellEditor();
+    if (gridWindow_) {
+        gridWindow_->raise();
+        gridWindow_->activateWindow();
+        return;
+    }
+    // The preview is drawn on the blank sheet a new one starts from; when that
+    // cannot be read, on the program's own, and "Appliquer" tells why.
+    QImage blank;
+    try {
+        blank = readBlankSheet();
+    } catch (const ui::Error&) {
+        blank = sheet::blankSheet();
+    }
+    auto* w = new GridWindow(
+        this, GridText, [this, blank](const chart::Sheet& s) { return previewPicture(s, blank); },
+        [this](const chart::Sheet& s) { stampSheet(s, readBlankSheet(), sheet::typedGridStep(), true); });
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::ApplicationModal);
+    connect(w, &QDialog::finished, this, [this, w] { GridText = w->text(); });
+    gridWindow_ = w;
+    w->show();
+}
+
+QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
+{
+    QImage picture = stampedPicture(s, sheet::withRows(blank, sheet::Height));
+    // The header texts where the header strip puts them when the sheet is saved.
+    const sheet::HeaderTexts texts = headerFor(s, true);
+    QPainter p(&picture);
+    const std::pair<const char*, QString> fields[] = {
+        {"Edit2", texts.tempo}, {"Edit3", texts.title.trimmed()}, {"Edit4", texts.author}};
+    for (const auto& [name, text] : fields) {
+        const layout::ControlSpec& c = spec(name);
+        p.setFont(ui::makeFont(c.font));
+        p.setPen(QColor(c.color));
+        const int align = c.flags.testFlag(layout::Flag::Centered)     ? Qt::AlignHCenter
+                          : c.flags.testFlag(layout::Flag::AlignRight) ? Qt::AlignRight
+                                                                       : Qt::AlignLeft;
+        p.drawText(QRect(c.x - Vu->x(), sheet::StripTop, c.w, sheet::StripHeight), align | Qt::AlignVCenter, text);
+    }
+    return picture;
+}
+
+bool TForm1::isChordProFile(const QString& fileName)
+{
+    return chart::chordProSuffixes().contains(QFileInfo(fileName).suffix().toLower());
+}
+
+QString TForm1::chordProFilter()
+{
+    QStringList patterns;
+    for (const QString& suffix : chart::chordProSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    return QStringLiteral("Grilles ChordPro (") + patterns.join(u' ') + u')';
+}
+
+void TForm1::loadChordPro(const QString& fileName)
+{
+    // Nothing changes before the file has been read as a grid: an error leaves the
+    // sheet, its history and the composer as they were.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ui::Error(QStringLiteral("Impossible d'ouvrir « %1 » : %2").arg(fileName, file.errorString()));
+    // A grid is a few kilobytes: what lies past the longest text read tells only
+    // that the file is too long.
+    const QByteArray bytes = file.read(chart::MaxTextLength + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw ui::Error(QStringLiteral("Impossible de lire « %1 » : %2").arg(fileName, file.errorString()));
+    const chart::Result<chart::Sheet> read = chart::readGridFile(bytes);
+    if (!read) {
+        const chart::Error& e = read.error();
+        QString why = e.message;
+        if (bytes.size() > chart::MaxTextLength)
+            why = QStringLiteral("Ligne %1, mesure %2 : le fichier fait %3 octets ; une grille en admet %4 au plus.")
+                      .arg(e.line)
+                      .arg(e.measure)
+                      .arg(number(std::max<qint64>(file.size(), bytes.size())), number(chart::MaxTextLength));
+        throw ui::Error(QStringLiteral("« %1 » n'a pas pu être lu comme une grille d'accords.\n%2").arg(fileName, why));
+    }
+    const QImage blank = readBlankSheet();
+    // As any load: the composer reset and the signs home, then the new sheet.
+    cancelCellEditor();
+    RAZ(this);
+    ResetSignPositions(this);
+    stampSheet(read.value(), blank, sheet::loadStep(QFileInfo(fileName).fileName()), false);
+    history().markSaved();
+}

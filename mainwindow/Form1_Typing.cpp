@@ -1,0 +1,158 @@
+// Typed measures and whole grids reach the sheet the way a measure made by hand
+// does: laid out in the composer, then the same grab and shrink as a double click.
+#include "mainwindow/Form1.h"
+#include "sheet/Geometry.h"
+#include "sheet/Header.h"
+#include "sheet/Signs.h"
+#include "ui/Lookup.h"
+
+#include <QApplication>
+
+namespace {
+
+// Everything a measure's pixels depend on.
+QString cellKey(const chart::Measure& m)
+{
+    QString key = QString::number(m.templ);
+    for (const QString& chord : m.chords)
+        key += u'\x1e' + chord;
+    for (const chart::Overlay& o : m.overlays)
+        key += QStringLiteral("\x1f%1 %2 %3 ").arg(o.item).arg(o.offset.x()).arg(o.offset.y()) + o.text;
+    return key;
+}
+
+// A few sheets' worth: the cells typed in one session.
+constexpr qsizetype CellCacheSize = 512;
+
+} // namespace
+
+TForm1::ComposerMemo TForm1::rememberComposer() const
+{
+    ComposerMemo memo;
+    std::vector<ui::Label*> labels = allSlots();
+    labels.insert(labels.end(), {Ed6, Ed7});
+    for (const ui::Label* l : labels) {
+        memo.captions << l->caption();
+        memo.enabled << l->isEnabled();
+    }
+    for (const sheet::Item& item : sheet::items)
+        memo.places << ui::childNamed(this, item.name)->pos();
+    for (const ui::Edit* label : {Sup, Sup2, Sup3, TL})
+        memo.labelTexts << label->text();
+    memo.choice = Choi->text();
+    memo.sheetHeight = SheetHeight;
+    return memo;
+}
+
+void TForm1::restoreComposer(const ComposerMemo& memo)
+{
+    std::vector<ui::Label*> labels = allSlots();
+    labels.insert(labels.end(), {Ed6, Ed7});
+    for (size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->setCaption(memo.captions[qsizetype(i)]);
+        ui::setControlEnabled(labels[i], memo.enabled[qsizetype(i)]);
+    }
+    for (size_t i = 0; i < sheet::items.size(); ++i)
+        ui::childNamed(this, sheet::items[i].name)->move(memo.places[qsizetype(i)]);
+    ui::Edit* const texts[] = {Sup, Sup2, Sup3, TL};
+    for (qsizetype i = 0; i < memo.labelTexts.size(); ++i)
+        if (texts[i]->text() != memo.labelTexts[i])
+            texts[i]->setText(memo.labelTexts[i]);
+    if (Choi->text() != memo.choice)
+        Choi->setText(memo.choice);
+    SheetHeight = memo.sheetHeight;
+}
+
+void TForm1::composeMeasure(const chart::Measure& m)
+{
+    // A label laid by hand leaves the focus on the palette (the drop rule); one
+    // that kept it would show its caret in the stamp.
+    for (ui::Edit* label : {Sup, Sup2, Sup3, TL})
+        if (label->hasFocus())
+            ui::moveFocus(SGOr);
+    chooseTemplate(m.templ);
+    const std::vector<ui::Label*> boxes = templateSlots(m.templ);
+    for (size_t i = 0; i < boxes.size() && qsizetype(i) < m.chords.size(); ++i)
+        boxes[i]->setCaption(m.chords[qsizetype(i)]);
+    const QPoint origin = chart::templateRect(m.templ).topLeft();
+    for (const chart::Overlay& o : m.overlays) {
+        QWidget* item = ui::childNamed(this, o.item);
+        item->move(origin + o.offset);
+        if (auto* label = dynamic_cast<ui::Edit*>(item))
+            label->setText(o.text);
+    }
+}
+
+void TForm1::stampMeasure(const chart::Measure& m, const sheet::Cell& cell)
+{
+    const ComposerMemo memo = rememberComposer();
+    QImage pixels;
+    try {
+        composeMeasure(m);
+        pixels = composedCell();
+    } catch (...) {
+        restoreComposer(memo);
+        throw;
+    }
+    restoreComposer(memo);
+    if (!pixels.isNull())
+        history().put(sheet::stampDestination(cell), pixels, sheet::stampStep(cell));
+}
+
+QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
+{
+    std::optional<ComposerMemo> memo;
+    try {
+        for (int i = 0; i < chart::CellCount; ++i) {
+            const std::optional<chart::Measure>& m = s.cells[size_t(i)];
+            if (!m)
+                continue;
+            const QString key = cellKey(*m);
+            QImage pixels = cellCache_.value(key);
+            if (!cellCache_.contains(key)) {
+                if (!memo)
+                    memo = rememberComposer();
+                composeMeasure(*m);
+                pixels = composedCell();
+                if (cellCache_.size() >= CellCacheSize)
+                    cellCache_.clear();
+                cellCache_.insert(key, pixels);
+            }
+            if (!pixels.isNull())
+                sheet::putPixels(base, sheet::stampDestination({i % chart::Columns, i / chart::Columns}).topLeft(),
+                                 pixels);
+        }
+    } catch (...) {
+        if (memo)
+            restoreComposer(*memo);
+        throw;
+    }
+    if (memo)
+        restoreComposer(*memo);
+    return base;
+}
+
+sheet::HeaderTexts TForm1::headerFor(const chart::Sheet& s, bool keepFields) const
+{
+    const bool keep = keepFields && !(Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden());
+    auto pick = [&](const std::optional<QString>& given, const ui::Edit* field, const QString& byDefault) {
+        return given ? *given : keep ? field->text() : byDefault;
+    };
+    // A title given is centred as a typed one is once its field is left.
+    return {pick(s.header.tempo, Edit2, sheet::DefaultTempo),
+            s.header.title ? sheet::centredTitle(*s.header.title) : pick({}, Edit3, sheet::DefaultTitle),
+            pick(s.header.author, Edit4, sheet::DefaultAuthor)};
+}
+
+void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields)
+{
+    const QImage picture = stampedPicture(s, sheet::withRows(blank, sheet::Height));
+    // The header fields as a new sheet shows them, with the texts the grid gives.
+    history().replaceSheet(picture, {true, headerFor(s, keepFields)}, stepText);
+    for (ui::Edit* field : {Edit2, Edit3, Edit4}) {
+        field->raise();
+        field->move(field->x(), sheet::FieldsTop);
+    }
+    Choi->setText(sheet::choiceText(s.lines));
+    SheetHeight = sheet::heightForLines(s.lines);
+}

@@ -1,0 +1,299 @@
+// Typed measures and grids on the window: stamped exactly as the mouse stamps
+// them, the current cell and its editor, the grid window, ChordPro files.
+#include "chart/Grid.h"
+#include "chart/Measure.h"
+#include "mainwindow/GridWindow.h"
+#include "sheet/Geometry.h"
+#include "sheet/Signs.h"
+#include "tests/support/Scripted.h"
+#include "ui/Lookup.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testing::centreOf;
+using testing::Fixture;
+using testing::Snapshot;
+
+Q_DECLARE_METATYPE(chart::Measure)
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QPoint sheetOrigin(6, 307);
+
+QRect cellArea(int column, int line)
+{
+    return QRect(128 * column, 27 + 82 * line, 128, 82);
+}
+
+// The middle of a sheet cell, in the form.
+QPoint cellCentre(int column, int line)
+{
+    return sheetOrigin + cellArea(column, line).center();
+}
+
+// The whole of 32 bars in 24 cells: repeat bars, a volta, FIN, a repeated
+// measure, a measure of silence, labels in the margin.
+const char* const autumnLeaves = R"({title: Autumn Leaves}
+{composer: J. Kosma}
+{time: 4/4}
+{tempo: 120}
+{start_of_grid}
+A |: Cm7 . . . | F7 . . . | BbM7 . . . | EbM7 . . . | AØ . . . | D7 . . . |1 Gm . . . | G7 . . . :|
+
+B || Am7b5 . . . | D7 . . . | Gm . . . | % | Cm7 . . . | F7 . . . | BbM7 . . . | EbΔ . . . ||
+
+Fin | Am7b5 . D7 . | Gm7 . C7 . | Fm7 . Bb7 . | EbΔ . . . | Am7b5 . D7 . | Gm . . . | % | N.C. |.
+{end_of_grid}
+)";
+
+chart::Measure measure(int templ, const QStringList& chords, const chart::Marks& marks = {})
+{
+    chart::Measure m{templ, chords, {}};
+    chart::layMarks(m, marks);
+    return m;
+}
+
+chart::Marks marks(chart::Edge left, chart::Edge right, int volta = 0, const char* label = "")
+{
+    chart::Marks m;
+    m.left = left;
+    m.right = right;
+    m.volta = volta;
+    m.label = u8(label);
+    return m;
+}
+
+// The palette cell showing `chord`, as a point of the form; none when the
+// palette lacks it.
+std::optional<QPoint> inPalette(const TForm1& w, const QString& chord)
+{
+    for (int row = 0; row < w.SGOr->rowCount(); ++row)
+        for (int col = 0; col < w.SGOr->colCount(); ++col)
+            if (w.SGOr->cell(col, row) == chord)
+                return w.SGOr->pos() + QPoint(63 * col + 30, 16 * row + 7);
+    return std::nullopt;
+}
+
+// Keys typed into whatever has the keyboard focus, one by one as a user types them.
+void typeKeys(Fixture& f, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(f.window(), c.toLatin1());
+}
+
+// A measure composed with the mouse and the keyboard as a user makes it: the
+// template clicked, each chord dragged from the palette or typed into the green
+// box (its symbols from their buttons) and put into its slot, each sign and text
+// label dragged over the template, a label's text typed first.
+void composeByHand(Fixture& f, const chart::Measure& m)
+{
+    TForm1& w = *f.form;
+    const QRect tpl = chart::templateRect(m.templ);
+    // Where neither a slot nor a sign or label left over the template lies.
+    f.click(f.onWindow(tpl.topLeft() + QPoint(20, 60)));
+    QVERIFY(!w.templateSlots(m.templ).empty() ? w.templateSlots(m.templ)[0]->isEnabled()
+                                              : (m.templ == 6 ? w.Ed6 : w.Ed7)->isEnabled());
+    const std::vector<ui::Label*> slotLabels = w.templateSlots(m.templ);
+    for (size_t i = 0; i < slotLabels.size(); ++i) {
+        const QString chord = m.chords[qsizetype(i)];
+        const QPoint to = f.onWindow(slotLabels[i]->geometry().center());
+        if (const std::optional<QPoint> from = inPalette(w, chord)) {
+            f.press(f.onWindow(*from));
+            f.move(f.onWindow(*from + QPoint(5, 0)));
+            f.move(to);
+            f.release(to);
+        } else {
+            f.doubleClick(f.onWindow(w.Edit0->geometry().center()));   // empties the box
+            for (const QChar c : chord) {
+                const ui::Label* symbol = c == QChar(0x00D8) ? w.Label12 : c == QChar(0x0394) ? w.Label13
+                                        : c == QChar(0x25A0)                                 ? w.Label14
+                                                                                             : nullptr;
+                if (symbol)
+                    f.click(f.onWindow(symbol->geometry().center()));
+                else
+                    QTest::keyClick(f.window(), c.toLatin1());
+            }
+            QCOMPARE(w.Edit0->text(), chord);
+            if (slotLabels[i] == w.Ed1)
+                f.doubleClick(to);
+            else
+                f.click(to);
+        }
+        QCOMPARE(slotLabels[i]->caption(), chord);
+    }
+    // Labels are typed into first, at home: once a small item lies over the
+    // template, every move gives the focus back to the palette.
+    for (const chart::Overlay& o : m.overlays) {
+        auto* label = dynamic_cast<ui::Edit*>(ui::childNamed(&w, o.item));
+        if (!label)
+            continue;
+        // The press starts a move that the release ends at once.
+        f.drag(f.onWindow(label->geometry().center()), {});
+        QTRY_VERIFY(label->hasFocus());
+        f.key(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(f, o.text);
+        QCOMPARE(label->text(), o.text);
+    }
+    for (const chart::Overlay& o : m.overlays) {
+        QWidget* item = ui::childNamed(&w, o.item);
+        const QPoint grip(item->width() / 2, item->height() / 2);
+        const QPoint from = f.onWindow(item->pos() + grip);
+        const QPoint to = f.onWindow(tpl.topLeft() + o.offset + grip);
+        f.drag(from, {(from + to) / 2, to});
+        QCOMPARE(item->pos(), tpl.topLeft() + o.offset);
+    }
+}
+
+// Every cell of `s` composed by hand and double-clicked into its place.
+void stampByHand(Fixture& f, const chart::Sheet& s)
+{
+    for (int i = 0; i < chart::CellCount; ++i)
+        if (const std::optional<chart::Measure>& m = s.cells[size_t(i)]) {
+            composeByHand(f, *m);
+            f.doubleClick(f.onWindow(cellCentre(i % 8, i / 8)));
+        }
+}
+
+chart::Sheet grid(const char* text)
+{
+    const chart::Result<chart::Sheet> r = chart::readGrid(u8(text));
+    if (!r)
+        qWarning("%s", qPrintable(r.error().message));
+    return r ? r.value() : chart::Sheet{};
+}
+
+} // namespace
+
+class TestTyping : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typedMeasureStampsAsByHand_data();
+    void typedMeasureStampsAsByHand();
+    void autumnLeavesAsByHand();
+    void sheetIsOneStep();
+};
+
+void TestTyping::typedMeasureStampsAsByHand_data()
+{
+    using chart::Edge;
+    QTest::addColumn<chart::Measure>("m");
+    const QStringList chords[] = {{"Cm7"},
+                                  {"F7", "BbM7"},
+                                  {"Gm", u8("AØ"), "D7"},
+                                  {"E7", "Am", u8("EbΔ")},
+                                  {"C", "G7", "Am7b5", "F#m"},
+                                  {},
+                                  {}};
+    chart::Marks withSigns[7] = {marks(Edge::Repeat, Edge::Repeat, 1, "A"),
+                                 marks(Edge::Double, Edge::Double),
+                                 marks(Edge::Repeat, Edge::None, 2),
+                                 marks(Edge::None, Edge::Repeat, 0, "Refrain final"),
+                                 marks(Edge::Repeat, Edge::Repeat, 4),
+                                 marks(Edge::Repeat, Edge::Repeat),
+                                 marks(Edge::None, Edge::None, 0, "x")};
+    withSigns[1].intro = withSigns[1].fin = true;
+    withSigns[2].coda = withSigns[2].segno = true;
+    withSigns[4].intro = withSigns[4].fin = withSigns[4].coda = withSigns[4].segno = true;
+    withSigns[6].fin = true;
+    for (int t = 1; t <= 7; ++t) {
+        QTest::addRow("template %d", t) << measure(t, chords[t - 1]);
+        QTest::addRow("template %d with signs", t) << measure(t, chords[t - 1], withSigns[t - 1]);
+    }
+}
+
+void TestTyping::typedMeasureStampsAsByHand()
+{
+    QFETCH(chart::Measure, m);
+    QVERIFY(chart::isValid(m));
+    Fixture f;
+    TForm1& w = *f.form;
+    composeByHand(f, m);
+    f.doubleClick(f.onWindow(cellCentre(0, 0)));
+    const QImage byHand = w.Vu->image().copy(cellArea(0, 0));
+    QVERIFY(byHand != w.Vu->image().copy(cellArea(1, 0)));
+
+    // Typed into the next cell, with the hand-made measure still in the composer.
+    const Snapshot composed = Snapshot::of(w);
+    const int steps = w.history().undoableSteps();
+    w.stampMeasure(m, {1, 0});
+    QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), byHand);
+    QCOMPARE(w.history().undoableSteps(), steps + 1);
+    QCOMPARE(w.history().undoText(), sheet::stampStep({1, 0}));
+    // The composer, the signs and the labels are as the user left them.
+    Snapshot after = Snapshot::of(w);
+    after.sheet = composed.sheet;
+    QVERIFY(after == composed);
+}
+
+void TestTyping::autumnLeavesAsByHand()
+{
+    const chart::Sheet s = grid(autumnLeaves);
+    QCOMPARE(s.lines, 3);
+    Fixture typed;
+    TForm1& w = *typed.form;
+    const QImage blank = w.Vu->image().copy();
+    w.stampSheet(s, blank, sheet::typedGridStep(), false);
+    QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
+    QCOMPARE(w.Edit4->text(), QStringLiteral("J. Kosma"));
+    QCOMPARE(w.Edit2->text(), QStringLiteral("4/4 120"));
+    QCOMPARE(w.Choi->text(), QStringLiteral("3 lignes de mesures"));
+    QCOMPARE(w.SheetHeight, 28 + 82 * 3);
+
+    Fixture mouse;
+    stampByHand(mouse, s);
+    int stamped = 0;
+    for (int i = 0; i < chart::CellCount; ++i) {
+        const QRect area = cellArea(i % 8, i / 8);
+        QVERIFY2(w.Vu->image().copy(area) == mouse.form->Vu->image().copy(area), qPrintable(QString::number(i)));
+        stamped += w.Vu->image().copy(area) != blank.copy(area);
+    }
+    QCOMPARE(stamped, 24);
+    QCOMPARE(w.Vu->image(), mouse.form->Vu->image());
+}
+
+void TestTyping::sheetIsOneStep()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    const QImage blank = w.Vu->image().copy();
+    // Work on the sheet and in the composer first.
+    composeByHand(f, measure(2, {"C", "G7"}, marks(chart::Edge::Repeat, chart::Edge::None)));
+    f.doubleClick(f.onWindow(cellCentre(5, 6)));
+    w.Edit3->setText(QStringLiteral("Mon titre"));
+    const Snapshot before = Snapshot::of(w);
+    const int steps = w.history().undoableSteps();
+
+    // A grid that names no title: the one typed stays.
+    w.stampSheet(grid("{tempo: 96}\n| Dm7 . G7 . | C . . . |"), blank, sheet::typedGridStep(), true);
+    QCOMPARE(w.history().undoableSteps(), steps + 1);
+    QCOMPARE(w.history().undoText(), sheet::typedGridStep());
+    QCOMPARE(w.Edit3->text(), QStringLiteral("Mon titre"));
+    QCOMPARE(w.Edit2->text(), QStringLiteral("96"));
+    QCOMPARE(w.Choi->text(), QStringLiteral("1 ligne de mesures"));
+    // A new sheet: the cell stamped before is blank again; the composer is as it was.
+    QCOMPARE(w.Vu->image().copy(cellArea(5, 6)), blank.copy(cellArea(5, 6)));
+    QVERIFY(w.Vu->image().copy(cellArea(1, 0)) != blank.copy(cellArea(1, 0)));
+    Snapshot after = Snapshot::of(w);
+    QCOMPARE(after.captions, before.captions);
+    QCOMPARE(after.enabled, before.enabled);
+    QCOMPARE(after.places, before.places);
+
+    w.history().undo();
+    after = Snapshot::of(w);
+    QCOMPARE(after.sheet, before.sheet);
+    QCOMPARE(after.texts, before.texts);
+    w.history().redo();
+    QCOMPARE(w.Edit2->text(), QStringLiteral("96"));
+}
+
+QTEST_MAIN(TestTyping)
+#include "tst_typing.moc"
