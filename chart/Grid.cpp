@@ -345,8 +345,16 @@ private:
         margin_.clear();
         const std::vector<Token> all = tokens(l);
         const bool anyBar = std::any_of(all.begin(), all.end(), [](const Token& t) { return isBarLike(t.text); });
+        // A measure typed alone may leave out its opening bar ("C . . . :|"): words
+        // before the first bar are the margin only when a measure follows them.
+        bool hasMargin = anyBar;
+        if (oneMeasure_ && anyBar) {
+            const auto firstBar =
+                std::find_if(all.begin(), all.end(), [](const Token& t) { return isBarLike(t.text); });
+            hasMargin = std::any_of(firstBar, all.end(), [](const Token& t) { return !isBarLike(t.text); });
+        }
         size_t i = 0;
-        if (!(oneMeasure_ && !anyBar))
+        if (hasMargin || !oneMeasure_)
             while (i < all.size() && !isBarLike(all[i].text))
                 margin_.push_back(all[i++]);
         if (!anyBar && !oneMeasure_)

@@ -196,7 +196,7 @@ std::vector<ControlSpec> build()
                  clNavy, 0, Raised, 0});
     c.push_back({"Saisie", Kind::Edit, nullptr, 0, 0, 240, 26, {}, FontSpec{"Arial Narrow", 18, true}, clWindowText,
                  rgb(255, 255, 204), Hidden, 0});
-    c.push_back({"SaisieMotif", L, nullptr, 0, 0, 300, 20, {}, tahoma11b, clRed, rgb(255, 255, 204), WordWrap | Hidden,
+    c.push_back({"SaisieMotif", L, nullptr, 0, 0, 380, 20, {}, tahoma11b, clRed, rgb(255, 255, 204), WordWrap | Hidden,
                  0});
     return c;
 }

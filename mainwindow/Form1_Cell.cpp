@@ -40,6 +40,9 @@ void TForm1::bindCellHandlers()
     Vu->handlers().onKeyDown = ui::handler(this, &TForm1::VuKeyDown);
     editKeys_->setSurfaceKeys(
         {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Return, Qt::Key_Enter});
+    // Framed, its text clear of the frame: a box being typed into over the sheet.
+    Saisie->setFrame(true);
+    Saisie->setTextMargins(3, 0, 3, 0);
     Saisie->handlers().onChange = ui::handler(this, &TForm1::SaisieChange);
     Saisie->handlers().onKeyDown = ui::handler(this, &TForm1::SaisieKeyDown);
     Saisie->handlers().onExit = ui::handler(this, &TForm1::SaisieExit);
@@ -193,13 +196,13 @@ void TForm1::cancelCellEditor()
     restoreComposer(memo);
 }
 
-void TForm1::SaisieKeyDown(QObject*, int Key, ui::ShiftState, const QString&, bool& Handled)
+void TForm1::SaisieKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString&, bool& Handled)
 {
     switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
-        commitCellEditor(1);
+        commitCellEditor(Key == Qt::Key_Tab && Shift.has(ui::ShiftState::Shift) ? -1 : 1);
         Handled = true;
         return;
     case Qt::Key_Backtab:

@@ -558,6 +558,10 @@ void TestChart::oneMeasure_data()
     QTest::newRow("with repeats") << "|: Dm7 G7 :|" << 2 << QStringList{"Dm7", "G7"}
                                   << marks(Edge::Repeat, Edge::Repeat);
     QTest::newRow("margin word") << "Coda | C |" << 1 << QStringList{"C"} << coda;
+    QTest::newRow("margin word, no closing bar") << "Coda | C" << 1 << QStringList{"C"} << coda;
+    QTest::newRow("only a closing bar") << "C . . . :|" << 1 << QStringList{"C"} << marks(Edge::None, Edge::Repeat);
+    QTest::newRow("only a final bar") << "Dm7 G7 C . |." << 4 << QStringList{"Dm7", "G7", "C"}
+                                      << marks(Edge::None, Edge::Double);
     QTest::newRow("silence") << "N.C." << 7 << QStringList{} << Marks{};
 }
 

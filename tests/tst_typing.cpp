@@ -163,6 +163,28 @@ void stampByHand(Fixture& f, const chart::Sheet& s)
         }
 }
 
+// Whether `img` shows the current cell's frame anywhere.
+bool showsTheFrame(const QImage& img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == 0x0070E0u)
+                return true;
+    return false;
+}
+
+QPoint current(const TForm1& w)
+{
+    const std::optional<sheet::Cell> c = w.currentCell();
+    return c ? QPoint(c->column, c->line) : QPoint(-1, -1);
+}
+
+void activate(Fixture& f)
+{
+    f.form->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form->window()));
+}
+
 chart::Sheet grid(const char* text)
 {
     const chart::Result<chart::Sheet> r = chart::readGrid(u8(text));
@@ -180,6 +202,13 @@ private Q_SLOTS:
     void typedMeasureStampsAsByHand();
     void autumnLeavesAsByHand();
     void sheetIsOneStep();
+
+    void currentCellShowsOnScreenOnly();
+    void keysMoveTheCurrentCell();
+    void keysReachTheSheetFromATextBox();
+    void keyboardOnlyGridEqualsText();
+    void editorShowsCancelsAndRefuses();
+    void editorClosesWhenClickedAway();
 };
 
 void TestTyping::typedMeasureStampsAsByHand_data()
@@ -293,6 +322,249 @@ void TestTyping::sheetIsOneStep()
     QCOMPARE(after.texts, before.texts);
     w.history().redo();
     QCOMPARE(w.Edit2->text(), QStringLiteral("96"));
+}
+
+void TestTyping::currentCellShowsOnScreenOnly()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f;
+    TForm1& w = *f.form;
+    const QImage blank = w.Vu->image().copy();
+    QVERIFY(w.Vu->mark().isNull());
+    f.click(f.onWindow(cellCentre(3, 2)));
+    QCOMPARE(w.Vu->mark(), cellArea(3, 2));
+    QCOMPARE(current(w), QPoint(3, 2));
+    // On screen, around the cell and nowhere else; not in the sheet's pixels.
+    const QRect onForm = cellArea(3, 2).translated(sheetOrigin);
+    QVERIFY(showsTheFrame(w.grabClient(onForm)));
+    QVERIFY(!showsTheFrame(w.grabClient(cellArea(4, 2).translated(sheetOrigin))));
+    QCOMPARE(w.Vu->image(), blank);
+
+    // Nor in what a save writes or a print prints.
+    f.dialogs.answers = {ui::Answer::Yes};
+    f.dialogs.fileNames = {folder.filePath(QStringLiteral("grille.bmp"))};
+    w.SavClick(&w);
+    const QImage saved(folder.filePath(QStringLiteral("grille.bmp")));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w.Vu->image());
+    QVERIFY(!showsTheFrame(saved));
+    f.dialogs.answers = {ui::Answer::Yes};
+    w.ImpriClick(&w);
+    QCOMPARE(f.printer.pictures.size(), 1);
+    QVERIFY(!showsTheFrame(f.printer.pictures.first()));
+    QCOMPARE(f.printer.pictures.first().convertToFormat(QImage::Format_RGB32), w.Vu->image());
+    // Saving and printing left the current cell as it was.
+    QCOMPARE(w.Vu->mark(), cellArea(3, 2));
+
+    // A press on no cell shows none.
+    f.click(f.onWindow(sheetOrigin + QPoint(128, 200)));
+    QVERIFY(w.Vu->mark().isNull());
+    QVERIFY(!showsTheFrame(w.grabClient(w.Vu->geometry())));
+}
+
+void TestTyping::keysMoveTheCurrentCell()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    // From the palette, where the window opens, Maj+Tab reaches the sheet.
+    QTRY_VERIFY(w.SGOr->hasFocus());
+    f.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY(w.Vu->hasFocus());
+    QCOMPARE(current(w), QPoint(-1, -1));
+    f.key(Qt::Key_Down);   // the first key shows the first cell
+    QCOMPARE(current(w), QPoint(0, 0));
+    const struct {
+        Qt::Key key;
+        QPoint cell;
+    } steps[] = {{Qt::Key_Right, {1, 0}}, {Qt::Key_Right, {2, 0}}, {Qt::Key_Down, {2, 1}}, {Qt::Key_End, {7, 1}},
+                 {Qt::Key_Right, {7, 1}}, {Qt::Key_Home, {0, 1}}, {Qt::Key_Left, {0, 1}}, {Qt::Key_Up, {0, 0}},
+                 {Qt::Key_Up, {0, 0}}};
+    for (const auto& step : steps) {
+        f.key(step.key);
+        QCOMPARE(current(w), step.cell);
+        QCOMPARE(w.Vu->mark(), cellArea(step.cell.x(), step.cell.y()));
+    }
+    for (int i = 0; i < 9; ++i)
+        f.key(Qt::Key_Down);
+    QCOMPARE(current(w), QPoint(0, 7));
+    // A press makes its cell current as before, and the keys go on from there.
+    f.click(f.onWindow(cellCentre(5, 4)));
+    f.key(Qt::Key_Left);
+    QCOMPARE(current(w), QPoint(4, 4));
+    // Suppr clears the cell the frame shows.
+    w.stampMeasure(measure(1, {"C"}), {4, 4});
+    const QImage blank = sheet::blankSheet();
+    f.key(Qt::Key_Delete);
+    QCOMPARE(w.Vu->image().copy(cellArea(4, 4)), blank.copy(cellArea(4, 4)));
+}
+
+void TestTyping::keysReachTheSheetFromATextBox()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    f.click(f.onWindow(w.Edit3->geometry().center()));
+    QTRY_VERIFY(w.Edit3->hasFocus());
+    // A press on the sheet leaves the text box the focus, as it always did.
+    f.click(f.onWindow(cellCentre(2, 2)));
+    QVERIFY(w.Edit3->hasFocus());
+    QCOMPARE(w.Vu->mark(), cellArea(2, 2));
+    // The sheet's keys then go to the sheet, which takes the focus.
+    f.key(Qt::Key_Right);
+    QCOMPARE(current(w), QPoint(3, 2));
+    QTRY_VERIFY(w.Vu->hasFocus());
+    // Once the text box is clicked again, its keys are its own.
+    f.click(f.onWindow(w.Edit3->geometry().center()));
+    QTRY_VERIFY(w.Edit3->hasFocus());
+    f.key(Qt::Key_Right);
+    QCOMPARE(current(w), QPoint(3, 2));
+    QVERIFY(w.Edit3->hasFocus());
+}
+
+void TestTyping::keyboardOnlyGridEqualsText()
+{
+    // Sixteen measures, one a cell, typed as a user does: Entrée or the first
+    // letter opens the editor, Entrée or Tab stamps and moves on, the arrows go
+    // about between the two lines.
+    const QStringList cells = {
+        "Intro |: C . . .", "Am7 . . .",     "Dm7 . G7 .",   "C A7 Dm .",
+        "Em . A7 D7",       "|1 Dm7 G7 C A7 :|", "|2 Dm7 . G7 .", "C . . . ||",
+        "Coda | F#m7b5 . . .", "B7 . . .",   "%",            "N.C.",
+        "Bbmaj7 . . .",     "Eb9 Ab13 Db7 Gb", "C/E . Ebdim .", "Dm7 G7 C . |."};
+    const char* const text = "Intro |: C . . . | Am7 . . . | Dm7 . G7 . | C A7 Dm . | Em . A7 D7 "
+                              "|1 Dm7 G7 C A7 :|2 Dm7 . G7 . | C . . . ||\n"
+                              "Coda | F#m7b5 . . . | B7 . . . | % | N.C. | Bbmaj7 . . . | Eb9 Ab13 Db7 Gb "
+                              "| C/E . Ebdim . | Dm7 G7 C . |.\n";
+    Fixture byText;
+    byText.form->stampSheet(grid(text), byText.form->Vu->image().copy(), sheet::typedGridStep(), false);
+
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    const Snapshot before = Snapshot::of(w);
+    QTRY_VERIFY(w.SGOr->hasFocus());
+    f.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY(w.Vu->hasFocus());
+    f.key(Qt::Key_Right);
+    QCOMPARE(current(w), QPoint(0, 0));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i == 8) {
+            // Past the eighth, the next line's first cell; a tour by the arrows.
+            QCOMPARE(current(w), QPoint(0, 1));
+            for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_Home, Qt::Key_Down})
+                f.key(k);
+            QCOMPARE(current(w), QPoint(0, 2));
+            f.key(Qt::Key_Up);
+        }
+        const bool byLetter = cells[i][0].isLetter() && i % 2 == 0;
+        if (!byLetter)
+            f.key(Qt::Key_Return);
+        QTRY_VERIFY(w.Saisie->isVisible() || byLetter);
+        typeKeys(f, cells[i]);
+        QCOMPARE(w.Saisie->text(), cells[i]);
+        f.key(i < 8 ? Qt::Key_Return : Qt::Key_Tab);
+        QVERIFY2(!w.Saisie->isVisible(), qPrintable(cells[i]));
+    }
+    QCOMPARE(current(w), QPoint(0, 2));
+    QCOMPARE(w.Vu->image(), byText.form->Vu->image());
+    QCOMPARE(w.history().undoableSteps(), 16);
+    // The composer is as it was before the first key.
+    Snapshot after = Snapshot::of(w);
+    after.sheet = before.sheet;
+    QVERIFY(after == before);
+}
+
+void TestTyping::editorShowsCancelsAndRefuses()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    f.click(f.onWindow(cellCentre(7, 0)));
+    QTRY_VERIFY(w.Vu->hasFocus());
+    const Snapshot before = Snapshot::of(w);
+
+    // While typing, the composer shows the measure as it will be stamped.
+    typeKeys(f, "C . G7 .");
+    QVERIFY(w.Saisie->isVisible());
+    QVERIFY(w.Saisie->hasFocus());
+    QVERIFY(w.Saisie->geometry().intersects(cellArea(7, 0).translated(sheetOrigin)));
+    QCOMPARE(w.Ed2G->caption(), QStringLiteral("C"));
+    QCOMPARE(w.Ed2D->caption(), QStringLiteral("G7"));
+    QVERIFY(w.Ed2G->isEnabled());
+    // Échap: nothing changed, the keys back on the sheet.
+    f.key(Qt::Key_Escape);
+    QVERIFY(!w.Saisie->isVisible());
+    QVERIFY(Snapshot::of(w) == before);
+    QCOMPARE(w.history().undoableSteps(), 0);
+    QTRY_VERIFY(w.Vu->hasFocus());
+
+    // A measure no template shows: refused, the editor stays with the reason.
+    f.key(Qt::Key_Return);
+    typeKeys(f, "C D E F G");
+    f.key(Qt::Key_Return);
+    QVERIFY(w.Saisie->isVisible());
+    QVERIFY(w.SaisieMotif->isVisible());
+    QVERIFY2(w.SaisieMotif->caption().startsWith(QStringLiteral("5 accords dans une mesure")),
+             qPrintable(w.SaisieMotif->caption()));
+    QCOMPARE(w.Vu->image(), before.sheet);
+    QCOMPARE(w.history().undoableSteps(), 0);
+    // The reason follows the text until it reads, then goes.
+    f.key(Qt::Key_Backspace);
+    f.key(Qt::Key_Backspace);
+    QVERIFY(!w.SaisieMotif->isVisible());
+    // Mended, it is stamped; after a line's eighth cell comes the next line's first.
+    f.key(Qt::Key_Return);
+    QVERIFY(!w.Saisie->isVisible());
+    QCOMPARE(w.history().undoText(), sheet::stampStep({7, 0}));
+    QCOMPARE(current(w), QPoint(0, 1));
+    const QImage mended = w.Vu->image().copy(cellArea(7, 0));
+
+    // Maj+Tab stamps too, and goes back a cell.
+    typeKeys(f, "G");
+    f.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(current(w), QPoint(7, 0));
+    QCOMPARE(w.history().undoText(), sheet::stampStep({0, 1}));
+    // Entrée on an empty editor moves on with nothing stamped.
+    f.key(Qt::Key_Return);
+    f.key(Qt::Key_Return);
+    QCOMPARE(current(w), QPoint(0, 1));
+    QCOMPARE(w.history().undoableSteps(), 2);
+
+    // What was stamped is the measure the text reads as.
+    Fixture other;
+    other.form->stampMeasure(chart::readMeasure(QStringLiteral("C D E F")).value(), {7, 0});
+    QCOMPARE(mended, other.form->Vu->image().copy(cellArea(7, 0)));
+}
+
+void TestTyping::editorClosesWhenClickedAway()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    f.click(f.onWindow(cellCentre(1, 1)));
+    const Snapshot before = Snapshot::of(w);
+    typeKeys(f, "Dm7 G7");
+    QCOMPARE(w.Ed2D->caption(), QStringLiteral("G7"));
+    // A press on another cell: the editor closes unstamped, that cell is current.
+    f.click(f.onWindow(cellCentre(4, 4)));
+    QVERIFY(!w.Saisie->isVisible());
+    QCOMPARE(current(w), QPoint(4, 4));
+    Snapshot after = Snapshot::of(w);
+    QVERIFY(after == before);
+    // A template clicked while typing: the editor closes, then the click chooses it.
+    typeKeys(f, "Dm7 G7");
+    f.click(f.onWindow(chart::templateRect(5).topLeft() + QPoint(20, 60)));
+    QVERIFY(!w.Saisie->isVisible());
+    QVERIFY(w.Ed5G->isEnabled());
+    QCOMPARE(w.Ed2D->caption(), QStringLiteral("Accord"));
+    QCOMPARE(w.history().undoableSteps(), 0);
+    // A shortcut while typing ends the typing first.
+    f.click(f.onWindow(cellCentre(4, 4)));
+    typeKeys(f, "C");
+    f.key(Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(!w.Saisie->isVisible());
+    QTRY_VERIFY(w.gridWindow());
+    w.gridWindow()->close();
 }
 
 QTEST_MAIN(TestTyping)
