@@ -69,7 +69,7 @@ GridWindow::GridWindow(QWidget* parent, const QString& text, Render render, Appl
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor_->setPlaceholderText(example());
     editor_->setPlainText(text);
-    editor_->setMinimumWidth(420);
+    editor_->setMinimumWidth(520);
 
     auto* help = new QLabel(syntax(), this);
     help->setWordWrap(true);

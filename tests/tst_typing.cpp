@@ -9,6 +9,10 @@
 #include "ui/Lookup.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QTimer>
+#include <QTextCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -185,6 +189,21 @@ void activate(Fixture& f)
     QVERIFY(QTest::qWaitForWindowActive(f.form->window()));
 }
 
+// The grid window, opened by Ctrl+E.
+GridWindow* openGridWindow(Fixture& f)
+{
+    f.key(Qt::Key_E, Qt::ControlModifier);
+    if (!QTest::qWaitFor([&] { return f.form->gridWindow() && f.form->gridWindow()->isVisible(); }))
+        return nullptr;
+    return f.form->gridWindow();
+}
+
+// The sheet's cells, below its header band.
+QImage cells(const QImage& sheet)
+{
+    return sheet.copy(0, 27, sheet.width(), sheet.height() - 27);
+}
+
 chart::Sheet grid(const char* text)
 {
     const chart::Result<chart::Sheet> r = chart::readGrid(u8(text));
@@ -209,6 +228,13 @@ private Q_SLOTS:
     void keyboardOnlyGridEqualsText();
     void editorShowsCancelsAndRefuses();
     void editorClosesWhenClickedAway();
+
+    void gridWindowPreviewsAndApplies();
+    void gridWindowRefuses_data();
+    void gridWindowRefuses();
+    void chordProFileMakesANewSheet();
+    void chordProFileRefused_data();
+    void chordProFileRefused();
 };
 
 void TestTyping::typedMeasureStampsAsByHand_data()
@@ -565,6 +591,214 @@ void TestTyping::editorClosesWhenClickedAway()
     QVERIFY(!w.Saisie->isVisible());
     QTRY_VERIFY(w.gridWindow());
     w.gridWindow()->close();
+}
+
+void TestTyping::gridWindowPreviewsAndApplies()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    const QImage blank = w.Vu->image().copy();
+    // Through the button, as through Ctrl+E and the sheet's menu.
+    f.click(f.onWindow(w.SaisGrille->geometry().center()));
+    QTRY_VERIFY(w.gridWindow() && w.gridWindow()->isVisible());
+    GridWindow* g = w.gridWindow();
+    QVERIFY(g->text().isEmpty());
+    QVERIFY(w.SaisGrille->geometry().intersects(w.Shape1->geometry()));
+
+    // Each change of the text shows at once what it gives.
+    g->editor()->setPlainText(u8(autumnLeaves));
+    QVERIFY(g->result().ok());
+    QCOMPARE(g->message()->text(), QStringLiteral("24 mesures sur 3 lignes."));
+    Fixture expected;
+    expected.form->stampSheet(grid(autumnLeaves), blank, sheet::typedGridStep(), false);
+    QCOMPARE(cells(g->preview()), cells(expected.form->Vu->image()));
+    // Its header as the fields will show it: dark strokes where the title goes.
+    QVERIFY(testing::darkPixels(g->preview(), QRect(300, 6, 400, 20), 160) > 30);
+    // Opening and previewing changed nothing of the window.
+    QCOMPARE(w.Vu->image(), blank);
+    QCOMPARE(w.history().undoableSteps(), 0);
+
+    // A slip is named and marked at its place; the last good sheet stays shown.
+    QTextCursor end(g->editor()->document());
+    end.setPosition(int(g->text().indexOf(QStringLiteral("{end_of_grid}"))));
+    g->editor()->setTextCursor(end);
+    QTest::keyClick(g->editor(), Qt::Key_Return);
+    QTest::keyClick(g->editor(), Qt::Key_Up);
+    QTest::keyClicks(g->editor(), QStringLiteral("| C :|"));
+    QVERIFY2(g->result().ok(), qPrintable(g->message()->text()));
+    const QImage lastGood = g->preview();
+    QVERIFY(cells(lastGood) != cells(expected.form->Vu->image()));
+    QTest::keyClicks(g->editor(), QStringLiteral("5 D |"));
+    QVERIFY(!g->result().ok());
+    QVERIFY2(g->message()->text().startsWith(QStringLiteral("Ligne 11, mesure 1 :")), qPrintable(g->message()->text()));
+    const QList<QTextEdit::ExtraSelection> marks = g->editor()->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().cursor.selectedText(), QStringLiteral(":|5"));
+    QCOMPARE(g->preview(), lastGood);
+    for (int i = 0; i < 11; ++i)
+        QTest::keyClick(g->editor(), Qt::Key_Backspace);
+    QTest::keyClick(g->editor(), Qt::Key_Delete);
+    QCOMPARE(g->text(), u8(autumnLeaves));
+    QVERIFY(g->result().ok());
+    QVERIFY(g->editor()->extraSelections().isEmpty());
+
+    // Appliquer: the sheet of the preview, in one step; the window closes.
+    f.clickOn(g->applyButton(), g->applyButton()->rect().center());
+    QTRY_VERIFY(!w.gridWindow());
+    QCOMPARE(w.Vu->image(), expected.form->Vu->image());
+    QCOMPARE(w.Edit3->text(), expected.form->Edit3->text());
+    QCOMPARE(w.history().undoableSteps(), 1);
+    QCOMPARE(w.history().undoText(), sheet::typedGridStep());
+    QVERIFY(w.history().modified());
+
+    // The text comes back at the next opening, through the sheet's menu this time.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            poll.stop();
+            f.clickOn(menu, menu->actionGeometry(menu->actions().last()).center());
+        }
+    });
+    poll.start(10);
+    f.press(f.onWindow(cellCentre(2, 5)), Qt::RightButton);
+    f.release(f.onWindow(cellCentre(2, 5)), Qt::RightButton);
+    QTRY_VERIFY(w.gridWindow() && w.gridWindow()->isVisible());
+    GridWindow* again = w.gridWindow();
+    QCOMPARE(again->text(), u8(autumnLeaves));
+    again->editor()->setPlainText(QStringLiteral("| C |"));
+    f.clickOn(again->closeButton(), again->closeButton()->rect().center());
+    QTRY_VERIFY(!w.gridWindow());
+    QCOMPARE(w.GridText, QStringLiteral("| C |"));
+    QCOMPARE(w.history().undoableSteps(), 1);
+}
+
+void TestTyping::gridWindowRefuses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("atMeasure");
+    QString sixtyFive;
+    for (int j = 0; j < 8; ++j)
+        sixtyFive += QStringLiteral("| C | C | C | C | C | C | C | C |\n");
+    sixtyFive += QStringLiteral("| D . . . |\n");
+    QString nineLines;
+    for (int j = 0; j < 9; ++j)
+        nineLines += QStringLiteral("| C . . . |\n\n");
+    QTest::newRow("unknown bar symbol") << "| C . . . | D . . . |x E |" << 1 << 2;
+    QTest::newRow("five chords") << "{title: x}\n| C . . . |\n| C | D E F G A |" << 3 << 2;
+    QTest::newRow("65 measures") << sixtyFive << 9 << 1;
+    QTest::newRow("nine lines") << nineLines << 17 << 1;
+    QTest::newRow("volta 5") << "| C . . . |\n| C :|5 D |" << 2 << 1;
+    QTest::newRow("empty grid") << "{title: x}\n{start_of_grid}\n{end_of_grid}\n" << 2 << 1;
+    QTest::newRow("nothing typed") << "" << 1 << 1;
+}
+
+void TestTyping::gridWindowRefuses()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, atMeasure);
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    composeByHand(f, measure(3, {"C", "D", "E"}, marks(chart::Edge::Repeat, chart::Edge::None, 1)));
+    f.doubleClick(f.onWindow(cellCentre(2, 2)));
+    const Snapshot before = Snapshot::of(w);
+    const int steps = w.history().undoableSteps();
+
+    GridWindow* g = openGridWindow(f);
+    QVERIFY(g);
+    g->editor()->setPlainText(text);
+    f.clickOn(g->applyButton(), g->applyButton()->rect().center());
+    // Refused: the window stays open with the reason, the cursor at the fault.
+    QVERIFY(g->isVisible());
+    const QString says = g->message()->text();
+    QVERIFY2(says.startsWith(QStringLiteral("Ligne %1, mesure %2 : ").arg(line).arg(atMeasure)), qPrintable(says));
+    QCOMPARE(g->editor()->textCursor().position(), g->result().error().position);
+    QVERIFY(Snapshot::of(w) == before);
+    QCOMPARE(w.history().undoableSteps(), steps);
+    g->close();
+    QTRY_VERIFY(!w.gridWindow());
+    QVERIFY(Snapshot::of(w) == before);
+}
+
+void TestTyping::chordProFileMakesANewSheet()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    const QImage blank = w.Vu->image().copy();
+    w.stampMeasure(measure(1, {"C"}), {0, 0});
+    const QString file = folder.filePath(QStringLiteral("Feuilles mortes.CHO"));
+    // A song file: verses and chords around its grid, which alone is read.
+    QByteArray song = "{title: Autumn Leaves}\n{artist: J. Kosma}\n{tempo: 120}\n[Cm7]The falling [F7]leaves\n";
+    song += QByteArray(autumnLeaves).mid(QByteArray(autumnLeaves).indexOf("{start_of_grid}"));
+    song += "{start_of_grid}\n| G . . . |\n{end_of_grid}\n";
+    QVERIFY(testing::writeFile(file, song));
+
+    // The work on the sheet is asked about first; Non goes on without saving.
+    f.dialogs.answers = {ui::Answer::No};
+    f.dialogs.fileNames = {file};
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QCOMPARE(f.dialogs.openFilters.last(),
+             QStringLiteral("Grilles ChordPro (*.cho *.chopro *.chordpro *.crd *.pro *.txt)"));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+
+    Fixture expected;
+    expected.form->stampSheet(grid(autumnLeaves), blank, sheet::typedGridStep(), false);
+    QCOMPARE(w.Vu->image(), expected.form->Vu->image());
+    QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
+    QCOMPARE(w.Edit2->text(), QStringLiteral("120"));
+    QVERIFY(w.Edit3->isVisible());
+    QCOMPARE(w.Choi->text(), QStringLiteral("3 lignes de mesures"));
+    // A loaded sheet: nothing to save yet, one step back to the sheet before.
+    QVERIFY(!w.history().modified());
+    QCOMPARE(w.history().undoText(), sheet::loadStep(QStringLiteral("Feuilles mortes.CHO")));
+    w.history().undo();
+    QVERIFY(w.Vu->image().copy(cellArea(0, 0)) != blank.copy(cellArea(0, 0)));
+}
+
+void TestTyping::chordProFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    QByteArray huge;
+    const QByteArray line = "| C . . . |\n";
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += line;
+    QTest::newRow("binary file named .cho") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)
+                                            << u8("Ligne 2, mesure 1 : ce n'est pas un texte");
+    QTest::newRow("10 MB text") << huge
+                                << u8("Ligne 83334, mesure 1 : le fichier fait ") + QLocale(QLocale::French).toString(huge.size())
+                                       + u8(" octets");
+    QTest::newRow("five chords") << QByteArray("{start_of_grid}\n| C | D E F G A |\n{end_of_grid}")
+                                 << u8("Ligne 2, mesure 2 : 5 accords");
+}
+
+void TestTyping::chordProFileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    w.stampMeasure(measure(2, {"C", "D"}), {1, 1});
+    w.history().markSaved();
+    const Snapshot before = Snapshot::of(w);
+    const QString file = folder.filePath(QStringLiteral("chanson.cho"));
+    QVERIFY(testing::writeFile(file, bytes));
+    f.dialogs.fileNames = {file};
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    const QString error = f.dialogs.errors.first();
+    QVERIFY2(error.contains(file) && error.contains(says), qPrintable(error.left(300)));
+    QVERIFY(Snapshot::of(w) == before);
+    QCOMPARE(w.history().undoableSteps(), 1);
+    QVERIFY(!w.history().modified());
 }
 
 QTEST_MAIN(TestTyping)
