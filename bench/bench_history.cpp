@@ -37,6 +37,7 @@ void pack(benchmark::State& state, const QImage& picture)
     qsizetype bytes = 0;
     for (auto _ : state) {
         const sheet::PackedPicture packed(picture);
+        packed.pack();
         QSet<const void*> seen;
         bytes = 0;
         packed.count(seen, bytes);
@@ -60,6 +61,7 @@ BENCHMARK(BM_PackNoise)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 void BM_UnpackDrawnSheet(benchmark::State& state)
 {
     const sheet::PackedPicture packed(drawnSheet());
+    packed.pack();
     for (auto _ : state)
         benchmark::DoNotOptimize(packed.unpacked());
 }

@@ -67,12 +67,16 @@ QImage andShrink(const QImage& source, const QSize& size)
         return out;
     out.fill(0xFFFFFFFF);
     const int w = std::min(size.width(), src.width()), h = std::min(size.height(), src.height());
-    const std::vector<int> xs = landing(src.width(), w), ys = landing(src.height(), h);
-    for (int sy = 0; sy < src.height(); ++sy) {
+    const int srcW = src.width(), srcH = src.height();
+    const std::vector<int> xs = landing(srcW, w), ys = landing(srcH, h);
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    for (int sy = 0; sy < srcH; ++sy) {
         const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(ys[static_cast<size_t>(sy)]));
-        for (int sx = 0; sx < src.width(); ++sx)
-            line[xs[static_cast<size_t>(sx)]] &= in[sx];
+        auto* line = reinterpret_cast<QRgb*>(bits + stride * ys[static_cast<size_t>(sy)]);
+        const int* to = xs.data();
+        for (int sx = 0; sx < srcW; ++sx)
+            line[to[sx]] &= in[sx];
     }
     return out;
 }
