@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -85,13 +86,16 @@ GridWindow::GridWindow(QWidget* parent, const QString& text, Render render, Appl
     picture_->setFixedSize(qRound(1025 * PreviewScale), qRound(684 * PreviewScale));
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    apply_ = new QPushButton(QStringLiteral("Appliquer"), this);
+    // Alt+A and Alt+F from the keyboard, and Ctrl+Entrée applies from the text.
+    apply_ = new QPushButton(QStringLiteral("&Appliquer"), this);
     apply_->setObjectName(QStringLiteral("GridApply"));
     apply_->setAutoDefault(false);
-    close_ = new QPushButton(QStringLiteral("Fermer"), this);
+    close_ = new QPushButton(QStringLiteral("&Fermer"), this);
     close_->setAutoDefault(false);
     connect(apply_, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { applyClicked(); }); });
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, apply_, &QPushButton::click);
 
     auto* left = new QVBoxLayout;
     left->addWidget(editor_, 1);
