@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Typing the chords on the real binary in a real X server, driven by xdotool: a
+# grid typed into the grid window and applied with Ctrl+Entrée, then the same
+# measures typed cell by cell on the next line, with Entrée; Échap leaves a cell as
+# it was. The saved picture must show each typed cell equal to the applied one.
+# Usage: typing.sh <path-to-harmobloc>   (run from the folder holding Grille.bmp)
+set -uo pipefail
+app=$(readlink -f "$1")
+for tool in Xvfb xdotool convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed, no real X server test"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb=""; prog=""
+cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+. "$(dirname "$0")/session.sh"
+start_x 1600x1050
+
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+"$app" >"$work/app.log" 2>&1 &
+prog=$!
+win=""
+for _ in $(seq 100); do
+    for w in $(xdotool search --name '^HARMOBLOC$' 2>/dev/null); do
+        xdotool getwindowgeometry "$w" | grep -q '1530x995' && win=$w
+    done
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$win")"
+OX=$X; OY=$Y
+sleep 0.5
+at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
+# Types a line of text, then the keys that follow it.
+line() { xdotool type --delay 25 "$1"; shift; [ $# -gt 0 ] && xdotool key --delay 60 "$@"; sleep 0.2; }
+
+measures=("Intro |: Dm7 . G7 ." "C A7 Dm ." "Em . A7 D7" "Gm7 C7 F Bb :|")
+
+# The whole grid, through the grid window.
+click 1100 600                          # the sheet's cell (8, 3): the window has the keys
+xdotool key ctrl+e
+dialog 'Saisir la grille'
+line "{title: Essai au clavier}" Return
+line "{start_of_grid}" Return
+line "${measures[0]} | ${measures[1]} | ${measures[2]} | ${measures[3]}" Return Return
+# A second line of empty cells, for the typed ones: the line count follows the grid.
+line "| . | . | . | . | . |" Return
+line "{end_of_grid}" ctrl+Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'Saisir la grille' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+
+# The same measures, one a cell, on the sheet's second line, kept by the save.
+click $((6 + 64)) $((307 + 27 + 82 + 41))     # cell (0, 1)
+for m in "${measures[@]}"; do
+    line "$m" Return
+done
+line "G" Escape                         # cell (4, 1): given up, left blank
+
+out="$work/grille.bmp"
+save_sheet "$out"
+[ -s "$out" ] || { echo "FAIL: nothing was saved"; import -window root "$work/fail.png"; exit 1; }
+
+fails=0
+cellcrop() { convert "$out" -crop "128x82+$((128 * $1))+$((27 + 82 * $2))" +repage "$work/cell-$1-$2.png"; }
+dark() { convert "$work/cell-$1-$2.png" -crop 124x78+2+2 +repage -colorspace gray -threshold 50% -negate \
+             -format '%[fx:mean*w*h]' info:; }
+for k in 0 1 2 3; do
+    cellcrop "$k" 0; cellcrop "$k" 1
+    diff=$(compare -metric AE "$work/cell-$k-0.png" "$work/cell-$k-1.png" null: 2>&1)
+    strokes=$(dark "$k" 0)
+    if [ "$diff" = "0" ] && awk -v v="$strokes" 'BEGIN { exit !(v >= 100) }'; then
+        echo "ok: typed cell ($k, 1) equals the applied cell ($k, 0), $strokes dark pixels"
+    else
+        echo "FAIL: cell $k: $diff pixels differ, $strokes dark pixels"; fails=1
+    fi
+done
+cellcrop 4 1
+blank=$(dark 4 1)
+if [ "$blank" = "0" ]; then echo "ok: Échap left cell (4, 1) blank"; else echo "FAIL: cell (4, 1) has $blank dark pixels"; fails=1; fi
+[ $fails -eq 0 ] || { import -window root "$work/fail.png"; cp "$work/fail.png" "$out" /tmp/ 2>/dev/null; }
+exit $fails
