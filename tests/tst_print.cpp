@@ -544,12 +544,16 @@ void TestPrint::fileDialogOffersTheFileType()
         dialog->reject();
     });
     ui::Dialogs& dialogs = *desktop.services().dialogs;
-    const QString chosen = forSaving ? dialogs.saveFileName(suffix, dir.path()) : dialogs.openFileName(suffix, dir.path());
+    const QString grids = QStringLiteral("Grilles ChordPro (*.cho *.txt)");
+    const QString chosen =
+        forSaving ? dialogs.saveFileName(suffix, dir.path()) : dialogs.openFileName(suffix, dir.path(), grids);
     QVERIFY(chosen.isEmpty());
     QVERIFY(!filters.isEmpty());
     QCOMPARE(filters.first(), firstFilter);
     QCOMPARE(selected, firstFilter);
     QCOMPARE(filters.size() == 1, onlyOne);
+    // Opening also offers the other files asked for, after the pictures.
+    QCOMPARE(filters.contains(grids), !forSaving);
 }
 
 void TestPrint::pdfThatCannotBeWritten_data()
