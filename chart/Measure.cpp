@@ -10,14 +10,6 @@ namespace chart {
 
 namespace {
 
-const layout::ControlSpec* control(QLatin1StringView name)
-{
-    for (const layout::ControlSpec& c : layout::controls())
-        if (name == QLatin1StringView(c.name))
-            return &c;
-    return nullptr;
-}
-
 QRect rectOf(const layout::ControlSpec& c)
 {
     return QRect(c.x, c.y, c.w, c.h);
@@ -25,9 +17,8 @@ QRect rectOf(const layout::ControlSpec& c)
 
 QSize sizeOf(const char* name)
 {
-    const layout::ControlSpec* c = control(QLatin1StringView(name));
-    Q_ASSERT(c);
-    return QSize(c->w, c->h);
+    const layout::ControlSpec& c = layout::control(name);
+    return QSize(c.w, c.h);
 }
 
 // A slot name ends with the side of the template it stands on; reading goes
@@ -93,7 +84,7 @@ bool chordAtEdge(int t, bool left)
     const int barWidth = sizeOf(startRepeat).width();
     const int middle = tpl.top() + tpl.height() / 2;
     for (const QString& name : slotNames(t)) {
-        const QRect slot = rectOf(*control(QLatin1StringView(name.toLatin1())));
+        const QRect slot = rectOf(layout::control(name.toLatin1().constData()));
         const int gap = left ? slot.left() - tpl.left() : tpl.right() - slot.right();
         if (gap < barWidth && slot.top() <= middle && slot.bottom() >= middle)
             return true;
@@ -119,8 +110,8 @@ QRect templateRect(int t)
     if (t < 1 || t > TemplateCount)
         return {};
     const QByteArray name = "Img" + QByteArray::number(t);
-    const layout::ControlSpec* c = control(QLatin1StringView(name));
-    return QRect(c->x, c->y, sheet::TemplateWidth, sheet::TemplateHeight);
+    const layout::ControlSpec& c = layout::control(name.constData());
+    return QRect(c.x, c.y, sheet::TemplateWidth, sheet::TemplateHeight);
 }
 
 bool isValid(const Measure& m)
@@ -256,8 +247,7 @@ void layMarks(Measure& m, const Marks& marks)
     if (!marks.label.isEmpty()) {
         // The short box at the left inset, clear of a bar; the long one, nearly as
         // wide as the template, in its middle.
-        const layout::ControlSpec* shortBox = control(QLatin1StringView(shortLabel));
-        const bool fits = marks.label.size() <= shortBox->limit;
+        const bool fits = marks.label.size() <= layout::control(shortLabel).limit;
         const char* box = fits ? shortLabel : longLabel;
         const QSize size = sizeOf(box);
         const int left = fits ? TopSignsInset : (width - size.width()) / 2;

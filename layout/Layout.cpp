@@ -235,6 +235,14 @@ const std::vector<ControlSpec>& controls()
     return c;
 }
 
+const ControlSpec& control(std::string_view name)
+{
+    for (const ControlSpec& c : controls())
+        if (name == c.name)
+            return c;
+    throw std::logic_error("the layout table has no control named " + std::string(name));
+}
+
 const std::vector<ShortcutSpec>& shortcuts()
 {
     using K = QKeySequence;

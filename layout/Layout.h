@@ -9,6 +9,7 @@
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 namespace layout {
@@ -54,6 +55,9 @@ inline constexpr QRgb cl3DLight = rgb(227, 227, 227);
 inline constexpr QRgb windowColor = rgb(0, 89, 89);
 
 const std::vector<ControlSpec>& controls();
+// The layout of the control named `name`; a name the table lacks is a fault of
+// the program and throws.
+const ControlSpec& control(std::string_view name);
 QStringList quickInstructions();
 // Keyboard shortcuts. Each runs what its target runs: a menu button by name, or
 // one of the current cell's commands "Effacer", "Copier", "Coller", which the

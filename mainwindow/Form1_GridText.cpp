@@ -14,14 +14,6 @@
 
 namespace {
 
-const layout::ControlSpec& spec(const char* name)
-{
-    for (const layout::ControlSpec& c : layout::controls())
-        if (qstrcmp(c.name, name) == 0)
-            return c;
-    Q_UNREACHABLE();
-}
-
 QString number(qint64 n)
 {
     return QLocale(QLocale::French).toString(n);
@@ -74,7 +66,7 @@ QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
     const std::pair<const char*, QString> fields[] = {
         {"Edit2", texts.tempo}, {"Edit3", texts.title.trimmed()}, {"Edit4", texts.author}};
     for (const auto& [name, text] : fields) {
-        const layout::ControlSpec& c = spec(name);
+        const layout::ControlSpec& c = layout::control(name);
         p.setFont(ui::makeFont(c.font));
         p.setPen(QColor(c.color));
         const int align = c.flags.testFlag(layout::Flag::Centered)     ? Qt::AlignHCenter

@@ -79,9 +79,10 @@ QList<QPoint> coverage(const Overlay& o)
     const QImage picture = app::builtInPicture(o.item);
     const bool box = item->kind == sheet::ItemKind::TextLabel;
     QSize size = picture.size();
-    for (const layout::ControlSpec& c : layout::controls())
-        if (box && o.item == QLatin1String(c.name))
-            size = QSize(c.w, c.h);
+    if (box) {
+        const layout::ControlSpec& c = layout::control(o.item.toLatin1().constData());
+        size = QSize(c.w, c.h);
+    }
     QList<QPoint> covered;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
