@@ -15,12 +15,6 @@
 # Usage: double_click_home.sh <path-to-harmobloc>   (run from the folder holding Grille.bmp)
 set -uo pipefail
 app=$(readlink -f "$1")
-for tool in Xvfb xdotool xwininfo xprop openbox import convert compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed, no real X server test"
-        exit 77
-    fi
-done
 
 work=$(mktemp -d)
 xvfb=""; prog=""; wm=""; busy=()
@@ -32,26 +26,13 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/session.sh"
+need_tools Xvfb xdotool xwininfo xprop openbox import convert compare
 start_x 1600x1200
 start_wm || { echo "FAIL: the window manager did not start"; cat "$work/wm.log"; exit 1; }
 
-env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$app" >"$work/app.log" 2>&1 &
-prog=$!
-win=""
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name '^HARMOBLOC$' 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
-sleep 1
-OX=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ { print $NF }')
-OY=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ { print $NF }')
-size=$(xwininfo -id "$win" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }')
-echo "client $size at $OX,$OY"
-[ "$size" = 1530x995 ] || { echo "FAIL: the client area is $size, the form does not show whole"; exit 1; }
+start_program "$app"
+echo "client at $OX,$OY"
 
-at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
 
 # The form's rectangle W H at X Y on the screen, into file $5.
 grab() { convert "$work/screen.miff" -crop "$1x$2+$((OX + $3))+$((OY + $4))" +repage "$work/$5.png"; }

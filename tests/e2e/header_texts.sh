@@ -9,12 +9,6 @@
 # With HARMOBLOC_SCREENSHOTS set to a folder, a screenshot of each question goes there.
 set -uo pipefail
 app=$(readlink -f "$1")
-for tool in Xvfb xdotool xwininfo xprop openbox convert compare import; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed, no real X server test"
-        exit 77
-    fi
-done
 
 work=$(mktemp -d)
 xvfb=""; prog=""; wm=""
@@ -24,35 +18,19 @@ cleanup() {
 }
 trap 'cleanup; rm -rf "$work"' EXIT
 . "$(dirname "$0")/session.sh"
+need_tools Xvfb xdotool xwininfo xprop openbox convert compare import
 fails=0
 what=""
 fail() { echo "FAIL ($what): $*"; fails=1; }
 ok() { echo "ok ($what): $*"; }
 
-at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
 
 # The program on an X server of its own, framed by the window manager; OX, OY is
 # where its client area lies on the screen.
 start() {
     start_x 1920x1200
     start_wm || { echo "FAIL: the window manager did not start"; cat "$work/wm.log"; exit 1; }
-    env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$app" >"$work/app.log" 2>&1 &
-    prog=$!
-    win=""
-    for _ in $(seq 100); do
-        win=$(xdotool search --onlyvisible --name '^HARMOBLOC$' 2>/dev/null | head -1)
-        [ -n "$win" ] && break
-        sleep 0.1
-    done
-    [ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
-    sleep 1
-    local info
-    info=$(xwininfo -id "$win")
-    OX=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
-    OY=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
-    local size
-    size=$(awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }' <<<"$info")
-    [ "$size" = 1530x995 ] || { echo "FAIL: the client area is $size"; exit 1; }
+    start_program "$app"
 }
 
 # A double click empties the title field, the keys fill it, a click in the chord

@@ -6,40 +6,20 @@
 # Usage: help_window.sh <path-to-harmobloc>   (run from the folder holding HTML/)
 set -uo pipefail
 app=$(readlink -f "$1")
-for tool in Xvfb xdotool convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed, no real X server test"
-        exit 77
-    fi
-done
 
 work=$(mktemp -d)
 xvfb=""; prog=""
 cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 . "$(dirname "$0")/session.sh"
+need_tools Xvfb xdotool convert xwininfo
 start_x 1600x1050
 
 mkdir "$work/bin"
 printf '#!/bin/sh\necho "$@" >>"%s/opened"\nexit 3\n' "$work" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-PATH="$work/bin:$PATH" "$app" >"$work/app.log" 2>&1 &
-prog=$!
-win=""
-for _ in $(seq 100); do
-    for w in $(xdotool search --name '^HARMOBLOC$' 2>/dev/null); do
-        xdotool getwindowgeometry "$w" | grep -q '1530x995' && win=$w
-    done
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
-OX=$X; OY=$Y
-sleep 0.5
-at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
+start_program PATH="$work/bin:$PATH" "$app"
 
 fails=0
 fail() { echo "FAIL: $*"; import -window root "$work/fail.png" 2>/dev/null; fails=1; }

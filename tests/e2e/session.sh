@@ -1,6 +1,6 @@
 # What the real-window sessions share: an X server of their own, and a user's
-# gestures on the program's window. Sourced; the script defines at X Y, which
-# moves the pointer to point X, Y of the form, and sets win, the main window.
+# gestures on the program's window. Sourced; at X Y moves the pointer to point
+# X, Y of the form, and start_program sets win, the main window.
 
 # Starts Xvfb with one screen of $1 (WxH) and points DISPLAY at it; xvfb holds its
 # process. The server picks a free display itself and writes its number once it
@@ -87,3 +87,41 @@ start_wm() {
     done
     return 1
 }
+
+# Skips the whole test (77) unless every tool named is installed.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIPPED: $tool is not installed, no real X server test"
+            exit 77
+        fi
+    done
+}
+
+# Starts the program, its command line "$@" (the binary, after any VAR=value to
+# set), without the test run's Qt platform; prog holds its process. Waits until
+# its window shows, framed by a window manager or not, and sets win and OX, OY,
+# where the client area lies on the screen; fails when the window does not open
+# or its client area is not the whole form.
+start_program() {
+    env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME "$@" >"$work/app.log" 2>&1 &
+    prog=$!
+    win=""
+    for _ in $(seq 100); do
+        win=$(xdotool search --onlyvisible --name '^HARMOBLOC$' 2>/dev/null | head -1)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
+    sleep 1
+    local info size
+    info=$(xwininfo -id "$win")
+    OX=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+    OY=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+    size=$(awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }' <<<"$info")
+    [ "$size" = 1530x995 ] || { echo "FAIL: the client area is $size, the form does not show whole"; exit 1; }
+}
+
+# Point X, Y of the form on the screen.
+at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }

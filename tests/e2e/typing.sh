@@ -6,36 +6,16 @@
 # Usage: typing.sh <path-to-harmobloc>   (run from the folder holding Grille.bmp)
 set -uo pipefail
 app=$(readlink -f "$1")
-for tool in Xvfb xdotool convert compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed, no real X server test"
-        exit 77
-    fi
-done
 
 work=$(mktemp -d)
 xvfb=""; prog=""
 cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 . "$(dirname "$0")/session.sh"
+need_tools Xvfb xdotool convert compare xwininfo
 start_x 1600x1050
 
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-"$app" >"$work/app.log" 2>&1 &
-prog=$!
-win=""
-for _ in $(seq 100); do
-    for w in $(xdotool search --name '^HARMOBLOC$' 2>/dev/null); do
-        xdotool getwindowgeometry "$w" | grep -q '1530x995' && win=$w
-    done
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || { echo "FAIL: the window did not open"; cat "$work/app.log" "$work/xvfb.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
-OX=$X; OY=$Y
-sleep 0.5
-at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
+start_program "$app"
 # Types a line of text, then the keys that follow it.
 line() { xdotool type --delay 25 "$1"; shift; [ $# -gt 0 ] && xdotool key --delay 60 "$@"; sleep 0.2; }
 
