@@ -235,6 +235,9 @@ private:
     // step named `step`: `picture` becomes the sheet, the header fields show their
     // default texts, in front, shown or not; the signs go home.
     void startSheet(const QImage& picture, bool fieldsShown, const QString& step);
+    // `picture` and the header fields as one step named `step`, the fields in front
+    // at their row; the signs stay where they are.
+    void showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step);
     // The sheet as the history changes it: Vu's picture and the header fields.
     class SheetCanvas : public sheet::Canvas {
     public:

@@ -46,14 +46,18 @@ QImage TForm1::readBlankSheet()
 
 void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& step)
 {
-    history().replaceSheet(picture, {fieldsShown, {sheet::DefaultTempo, sheet::DefaultTitle, sheet::DefaultAuthor}},
-                           step);
+    showSheet(picture, {fieldsShown, {sheet::DefaultTempo, sheet::DefaultTitle, sheet::DefaultAuthor}}, step);
+    ResetSignPositions(this);
+}
+
+void TForm1::showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step)
+{
+    history().replaceSheet(picture, fields, step);
     // Raised in this order, the author's field ends on top where it covers the title.
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->raise();
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->move(field->x(), sheet::FieldsTop);
-    ResetSignPositions(this);
 }
 
 void TForm1::ChoiChange(QObject*)

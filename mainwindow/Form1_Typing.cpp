@@ -148,11 +148,7 @@ void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QStrin
 {
     const QImage picture = stampedPicture(s, sheet::withRows(blank, sheet::Height));
     // The header fields as a new sheet shows them, with the texts the grid gives.
-    history().replaceSheet(picture, {true, headerFor(s, keepFields)}, stepText);
-    for (ui::Edit* field : {Edit2, Edit3, Edit4}) {
-        field->raise();
-        field->move(field->x(), sheet::FieldsTop);
-    }
+    showSheet(picture, {true, headerFor(s, keepFields)}, stepText);
     Choi->setText(sheet::choiceText(s.lines));
     SheetHeight = sheet::heightForLines(s.lines);
 }
