@@ -188,6 +188,13 @@ Marks marksOf(const Measure& m)
     return marks;
 }
 
+Measure keepingPlaces(Measure typed, const Measure& before)
+{
+    if (typed.templ == before.templ && marksOf(typed) == marksOf(before))
+        typed.overlays = before.overlays;
+    return typed;
+}
+
 void layMarks(Measure& m, const Marks& marks)
 {
     m.overlays.clear();

@@ -89,6 +89,12 @@ Marks marksOf(const Measure& m);
 // short text box when the text fits its typing limit, the long one otherwise.
 void layMarks(Measure& m, const Marks& marks);
 
+// `typed`, a measure read from text, with its signs and labels where `before` has
+// them when both say the same marks over the same template: correcting a chord in
+// the text of a measure made by hand leaves its signs where the hand laid them.
+// Otherwise `typed` as it is.
+Measure keepingPlaces(Measure typed, const Measure& before);
+
 // A sheet: 8 lines of 8 cells, an empty cell holding no measure (never stamped,
 // or picture only), and the header fields' texts.
 inline constexpr int Columns = 8;
@@ -102,8 +108,11 @@ struct Header {
     friend bool operator==(const Header&, const Header&) = default;
 };
 
+// What each cell was stamped from, by line * 8 + column.
+using Cells = std::array<std::optional<Measure>, CellCount>;
+
 struct Sheet {
-    std::array<std::optional<Measure>, CellCount> cells;   // line * 8 + column
+    Cells cells;                                           // line * 8 + column
     int lines = 1;                                         // sheet lines used, 1 to 8
     Header header;
 

@@ -46,6 +46,7 @@ public:
     int RowTop = 0;
     int SheetHeight = 0;
     QImage CopiedCell;      // the measure last copied from the sheet, 128 x 82; null before
+    sheet::Record CopiedRecord;   // what that cell was stamped from
     QString LastFolder;     // the folder of the last file chosen in this run
 
     // The window's pixels in `r` of its client area, as it shows them now.
@@ -122,6 +123,9 @@ public:
     // mainwindow/Form1_Files.cpp: the whole save, question and dialog included; true
     // once the file is written.
     bool saveSheet();
+    // What the sheet knows of itself: each cell's record, the lines chosen, the
+    // header texts that belong to it.
+    chart::Sheet recordedSheet() const;
 
     // --- typed measures and grids (mainwindow/Form1_Typing.cpp) ---------------------
     // The composer as the user left it: the slots' captions and flags, the markers,
@@ -143,6 +147,9 @@ public:
     // What a double click stamps now: the first complete template's rectangle of
     // the window shrunk into a cell; a null image when no template is complete.
     QImage composedCell();
+    // mainwindow/Form1_Stamp.cpp: the measure a double click stamps now, as data:
+    // the first complete template, its chords, the signs and labels over it.
+    std::optional<chart::Measure> composedMeasure() const;
     // `m` stamped into `cell` as though composed by hand and double-clicked there,
     // as one undo step; the composer and the signs stay as the user had them.
     void stampMeasure(const chart::Measure& m, const sheet::Cell& cell);
@@ -164,6 +171,9 @@ public:
     // holding `text`; the composer shows what it reads while the user types.
     void openCellEditor(const QString& text);
     bool cellEditorOpen() const;
+    // The measure the editor's text reads as, with the signs where the cell's
+    // record has them when the text leaves them as they were.
+    chart::Measure edited(const chart::Measure& typed) const;
     // Stamps what the editor holds and makes the cell `step` cells further current
     // (1 the next, -1 the one before); a text that is no measure keeps the editor
     // open with the reason shown. False when it stayed open.
@@ -237,7 +247,9 @@ private:
     void startSheet(const QImage& picture, bool fieldsShown, const QString& step);
     // `picture` and the header fields as one step named `step`, the fields in front
     // at their row; the signs stay where they are.
-    void showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step);
+    // `records` say what its cells were stamped from.
+    void showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step,
+                   const chart::Cells& records = {});
     // The sheet as the history changes it: Vu's picture and the header fields.
     class SheetCanvas : public sheet::Canvas {
     public:

@@ -101,6 +101,12 @@ void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& T
     }
 }
 
+chart::Measure TForm1::edited(const chart::Measure& typed) const
+{
+    const sheet::Record& record = history_->record(editorCell_);
+    return record ? chart::keepingPlaces(typed, *record) : typed;
+}
+
 bool TForm1::cellEditorOpen() const
 {
     return editorMemo_.has_value();
@@ -114,12 +120,15 @@ void TForm1::openCellEditor(const QString& text)
     setCurrentCell(cell);
     editorCell_ = cell;
     editorMemo_ = rememberComposer();
+    // Entrée on a stamped measure gives its text, to correct it.
+    const sheet::Record& record = history_->record(cell);
+    const QString start = text.isEmpty() && record ? chart::writeMeasure(*record) : text;
     // Over the cell, wider than it for a measure with bars and signs, inside the sheet.
     const QRect area = sheet::stampDestination(cell).translated(Vu->pos());
     const int left = std::min(area.left(), Vu->geometry().right() + 1 - Saisie->width());
     Saisie->move(left, area.top() + (area.height() - Saisie->height()) / 2);
     SaisieMotif->hide();
-    Saisie->setText(text);
+    Saisie->setText(start);
     Saisie->show();
     Saisie->raise();
     Saisie->setFocus(Qt::OtherFocusReason);
@@ -141,7 +150,7 @@ void TForm1::SaisieChange(QObject*)
     }
     const chart::Result<chart::Measure> read = chart::readMeasure(text);
     if (read) {
-        composeMeasure(read.value());
+        composeMeasure(edited(read.value()));
         SaisieMotif->hide();
     } else if (SaisieMotif->isVisible()) {
         // Once a reason is shown, it follows the text until the text reads.
@@ -175,8 +184,9 @@ bool TForm1::commitCellEditor(int step)
         SaisieMotif->raise();
         return false;
     }
+    const chart::Measure m = edited(read.value());
     cancelCellEditor();
-    stampMeasure(read.value(), cell);
+    stampMeasure(m, cell);
     setCurrentCell(stepped(cell, step));
     return true;
 }

@@ -186,7 +186,7 @@ void TForm1::ClearCell(QObject*)
     // The cell as a new sheet has it, grid lines included, from the same file.
     const QImage blank = readBlankSheet();
     const QRect area = sheet::stampDestination(*cell);
-    history_->put(area, blank.copy(area), sheet::clearStep(*cell));
+    history_->putCell(*cell, blank.copy(area), std::nullopt, sheet::clearStep(*cell));
 }
 
 void TForm1::CopyCell(QObject*)
@@ -195,6 +195,7 @@ void TForm1::CopyCell(QObject*)
     if (!cell)
         return;
     CopiedCell = Vu->image().copy(sheet::stampDestination(*cell));
+    CopiedRecord = history_->record(*cell);
     QGuiApplication::clipboard()->setImage(CopiedCell);
 }
 
@@ -203,7 +204,7 @@ void TForm1::PasteCell(QObject*)
     const std::optional<sheet::Cell> cell = currentCell();
     if (!cell || CopiedCell.isNull())
         return;
-    history_->put(sheet::stampDestination(*cell), CopiedCell, sheet::pasteStep(*cell));
+    history_->putCell(*cell, CopiedCell, CopiedRecord, sheet::pasteStep(*cell));
 }
 
 bool TForm1::settleUnsavedWork()

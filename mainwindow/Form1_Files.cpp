@@ -4,11 +4,13 @@
 #include "files/Files.h"
 #include "files/Folders.h"
 #include "files/Pictures.h"
+#include "files/SheetBlock.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "ui/Guard.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 
 void TForm1::bindFileHandlers()
@@ -36,7 +38,7 @@ bool TForm1::saveSheet()
         throw ui::Error(files::blankSheetRefusal(fileName));
     {
         const files::ExportScope picture(ExportImage, files::exportPicture(Vu->image(), SheetHeight));
-        files::writeBmp(picture.picture(), fileName);
+        files::writeBmp(picture.picture(), fileName, files::sheetBlock(recordedSheet(), picture.picture()));
     }
     history().markSaved();
     services().dialogs->inform(files::savedMessage(fileName));
@@ -55,12 +57,43 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     if (isChordProFile(fileName))
         return loadChordPro(fileName);
     const QImage picture = files::readPicture(fileName);
+    const files::SavedRecords saved = files::readSheetBlock(fileName, picture);
     RAZ(Sender);
     // The blank sheet would be replaced at once, so it is not read here: loading
-    // works without Grille.bmp. The picture carries its own header: the fields hide.
-    startSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, false,
-               sheet::loadStep(QFileInfo(fileName).fileName()));
+    // works without Grille.bmp. The picture carries its own header: the fields hide,
+    // holding the texts it was saved with when the file keeps them.
+    const chart::Header& header = saved.sheet.header;
+    const sheet::HeaderTexts texts{header.tempo.value_or(sheet::DefaultTempo),
+                                   header.title.value_or(sheet::DefaultTitle),
+                                   header.author.value_or(sheet::DefaultAuthor)};
+    showSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, {false, texts},
+              sheet::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells);
+    ResetSignPositions(this);
+    if (saved.status == files::SavedRecords::Status::Valid) {
+        Choi->setText(sheet::choiceText(saved.sheet.lines));
+        SheetHeight = sheet::heightForLines(saved.sheet.lines);
+    }
     history().markSaved();
+    if (saved.status == files::SavedRecords::Status::Damaged)
+        services().dialogs->inform(saved.note);
+}
+
+chart::Sheet TForm1::recordedSheet() const
+{
+    chart::Sheet s;
+    s.cells = history_->records();
+    s.lines = std::clamp((SheetHeight - sheet::heightForLines(0)) / sheet::CellHeight, 1, sheet::Lines);
+    // A field's text belongs to the sheet once it can be seen, or once it is no
+    // longer the placeholder (a sheet loaded with its texts keeps them hidden).
+    const sheet::HeaderFields fields = canvas_->fields();
+    auto text = [&](const QString& typed, const QString& placeholder) -> std::optional<QString> {
+        if (fields.shown || typed != placeholder)
+            return typed;
+        return std::nullopt;
+    };
+    s.header = {text(fields.texts.title, sheet::DefaultTitle), text(fields.texts.author, sheet::DefaultAuthor),
+                text(fields.texts.tempo, sheet::DefaultTempo)};
+    return s;
 }
 
 QString TForm1::chooseFile(const QString& suffix, bool forSaving)

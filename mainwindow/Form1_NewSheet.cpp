@@ -50,9 +50,10 @@ void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& 
     ResetSignPositions(this);
 }
 
-void TForm1::showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step)
+void TForm1::showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step,
+                       const chart::Cells& records)
 {
-    history().replaceSheet(picture, fields, step);
+    history().replaceSheet(picture, fields, step, records);
     // Raised in this order, the author's field ends on top where it covers the title.
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->raise();

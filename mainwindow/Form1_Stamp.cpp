@@ -2,6 +2,8 @@
 #include "mainwindow/Form1.h"
 #include "composer/Templates.h"
 #include "sheet/Geometry.h"
+#include "sheet/Signs.h"
+#include "ui/Lookup.h"
 
 namespace {
 composer::ComposerState composerState(const TForm1& f)
@@ -23,6 +25,17 @@ void TForm1::VuMouseDown(QObject*, ui::MouseButton, ui::ShiftState, int X, int Y
     showCurrentCell();
 }
 
+std::optional<chart::Measure> TForm1::composedMeasure() const
+{
+    QList<chart::PlacedItem> placed;
+    for (const sheet::Item& item : sheet::items) {
+        const QWidget* w = ui::childNamed(this, item.name);
+        const auto* label = dynamic_cast<const ui::Edit*>(w);
+        placed << chart::PlacedItem{QString::fromLatin1(item.name), w->geometry(), label ? label->text() : QString()};
+    }
+    return chart::measureFromComposer(composerState(*this), placed);
+}
+
 QImage TForm1::composedCell()
 {
     const ui::Picture* pictures[] = {nullptr, Img1, Img2, Img3, Img4, Img5, Img6, Img7};
@@ -42,7 +55,7 @@ void TForm1::VuDblClick(QObject*)
     const QImage pixels = composedCell();
     if (pixels.isNull())
         return;
-    history().put(sheet::stampDestination(*found.cell), pixels, sheet::stampStep(*found.cell));
+    history().putCell(*found.cell, pixels, composedMeasure(), sheet::stampStep(*found.cell));
 }
 
 void TForm1::bindStampHandlers()

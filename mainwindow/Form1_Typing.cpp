@@ -96,7 +96,7 @@ void TForm1::stampMeasure(const chart::Measure& m, const sheet::Cell& cell)
     }
     restoreComposer(memo);
     if (!pixels.isNull())
-        history().put(sheet::stampDestination(cell), pixels, sheet::stampStep(cell));
+        history().putCell(cell, pixels, m, sheet::stampStep(cell));
 }
 
 QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
@@ -148,7 +148,7 @@ void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QStrin
 {
     const QImage picture = stampedPicture(s, sheet::withRows(blank, sheet::Height));
     // The header fields as a new sheet shows them, with the texts the grid gives.
-    showSheet(picture, {true, headerFor(s, keepFields)}, stepText);
+    showSheet(picture, {true, headerFor(s, keepFields)}, stepText, s.cells);
     Choi->setText(sheet::choiceText(s.lines));
     SheetHeight = sheet::heightForLines(s.lines);
 }

@@ -90,11 +90,21 @@ void putPixels(QImage& picture, const QPoint& at, const QImage& pixels)
 
 namespace {
 
-// A cell, or the header band: the pixels of one area before and after.
+// The record of one cell before and after a step, when the step changes a cell.
+struct RecordChange {
+    chart::Cells* records = nullptr;
+    size_t index = 0;
+    Record before, after;
+};
+
+// A cell, or the header band: the pixels of one area before and after, and the
+// cell's record.
 class AreaStep : public Step {
 public:
-    AreaStep(Canvas& canvas, const QRect& area, QImage before, QImage after, const QString& text)
-        : Step(text), canvas_(canvas), area_(area), before_(std::move(before)), after_(std::move(after))
+    AreaStep(Canvas& canvas, const QRect& area, QImage before, QImage after, const QString& text,
+             RecordChange record = {})
+        : Step(text), canvas_(canvas), area_(area), before_(std::move(before)), after_(std::move(after)),
+          record_(std::move(record))
     {
     }
     void count(QSet<const void*>&, qsizetype& total) const override
@@ -110,6 +120,8 @@ public:
 protected:
     void apply(bool forward) override
     {
+        if (record_.records)
+            (*record_.records)[record_.index] = forward ? record_.after : record_.before;
         putPixels(canvas_.picture(), area_.topLeft(), forward ? after_ : before_);
         canvas_.repaint(area_);
     }
@@ -118,6 +130,7 @@ private:
     Canvas& canvas_;
     QRect area_;
     QImage before_, after_;
+    RecordChange record_;
 };
 
 // A new or loaded sheet: both pictures whole, and the header fields on either
@@ -127,9 +140,11 @@ private:
 class SheetStep : public Step {
 public:
     SheetStep(Canvas& canvas, PackedPicture before, const HeaderFields& fieldsBefore, PackedPicture after,
-              const HeaderFields& fieldsAfter, const QString& text)
+              const HeaderFields& fieldsAfter, const QString& text, chart::Cells& records,
+              const chart::Cells& recordsAfter)
         : Step(text), canvas_(canvas), before_(std::move(before)), after_(std::move(after)),
-          fieldsBefore_(fieldsBefore), fieldsAfter_(fieldsAfter)
+          fieldsBefore_(fieldsBefore), fieldsAfter_(fieldsAfter), records_(records), recordsBefore_(records),
+          recordsAfter_(recordsAfter)
     {
     }
     void count(QSet<const void*>& seen, qsizetype& total) const override
@@ -152,6 +167,7 @@ protected:
     void apply(bool forward) override
     {
         (forward ? fieldsBefore_ : fieldsAfter_) = canvas_.fields();
+        records_ = forward ? recordsAfter_ : recordsBefore_;
         canvas_.setPicture((forward ? after_ : before_).unpacked());
         canvas_.setFields(forward ? fieldsAfter_ : fieldsBefore_);
     }
@@ -160,6 +176,8 @@ private:
     Canvas& canvas_;
     PackedPicture before_, after_;
     HeaderFields fieldsBefore_, fieldsAfter_;
+    chart::Cells& records_;
+    chart::Cells recordsBefore_, recordsAfter_;
 };
 
 QString inCell(const QString& what, const Cell& cell)
@@ -238,16 +256,30 @@ void History::put(const QRect& area, const QImage& pixels, const QString& text)
     push(new AreaStep(canvas_, area, std::move(before), std::move(after), text));
 }
 
-SheetState History::state() const
+void History::putCell(const Cell& cell, const QImage& pixels, const Record& record, const QString& text)
 {
-    return {canvas_.picture(), canvas_.fields()};
+    const QRect area = stampDestination(cell);
+    const size_t index = size_t(cell.line * Columns + cell.column);
+    QImage before = canvas_.picture().copy(area);
+    QImage after = before.copy();
+    putPixels(after, QPoint(0, 0), pixels);
+    if (after == before && record == records_[index])
+        return;
+    push(new AreaStep(canvas_, area, std::move(before), std::move(after), text,
+                      {&records_, index, records_[index], record}));
 }
 
-void History::replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text)
+SheetState History::state() const
+{
+    return {canvas_.picture(), canvas_.fields(), records_};
+}
+
+void History::replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text,
+                           const chart::Cells& records)
 {
     const SheetState before = state();
     if (picture == before.picture && fields.shown == before.fields.shown
-        && sameHeader(fields.texts, before.fields.texts)) {
+        && sameHeader(fields.texts, before.fields.texts) && records == before.records) {
         // Nothing to undo, but a title centred on leaving its field reads as given.
         if (!(fields == before.fields))
             canvas_.setFields(fields);
@@ -257,7 +289,8 @@ void History::replaceSheet(const QImage& picture, const HeaderFields& fields, co
     // is then shared, not packed again.
     PackedPicture packedBefore = lastSheet_.holds(before.picture) ? lastSheet_ : PackedPicture(before.picture);
     lastSheet_ = PackedPicture(picture);
-    push(new SheetStep(canvas_, std::move(packedBefore), before.fields, lastSheet_, fields, text));
+    push(new SheetStep(canvas_, std::move(packedBefore), before.fields, lastSheet_, fields, text, records_,
+                       records));
     packWhenIdle_.start();
 }
 

@@ -6,6 +6,7 @@
 // whether they were shown. The steps live on a QUndoStack. The sheet holds work
 // that was not saved when the stack is not clean, or when the header fields' texts
 // differ from those of the clean point: typing makes no step, but is work too.
+#include "chart/Measure.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 
@@ -71,10 +72,16 @@ private:
     std::shared_ptr<Held> held_;
 };
 
+// What a cell was stamped from: none for a cell never stamped, cleared, or whose
+// pixels came from elsewhere (a plain picture loaded, a cell another program
+// changed): a picture-only cell.
+using Record = std::optional<chart::Measure>;
+
 // The sheet and its header fields at one moment, before a new or loaded sheet.
 struct SheetState {
     QImage picture;
     HeaderFields fields;
+    chart::Cells records;
 };
 
 // One step. Pushing it does its work: its redo() makes the change, its undo()
@@ -122,15 +129,23 @@ public:
     explicit History(Canvas& canvas, int steps = DefaultSteps, qsizetype budget = DefaultBudget);
 
     // Puts `pixels` into `area` of the picture as one step; pixels that change
-    // nothing make no step.
+    // nothing make no step. The cells' records stay: this is for the header band.
     void put(const QRect& area, const QImage& pixels, const QString& text);
+    // Puts `pixels` into `cell` as one step, which `record` now says it holds;
+    // nothing when neither the pixels nor the record would change.
+    void putCell(const Cell& cell, const QImage& pixels, const Record& record, const QString& text);
     // A new or loaded sheet as one step: `picture` becomes the sheet and the header
     // fields become `fields`; nothing when neither would change. Its undo gives back
     // the picture and header fields it replaced, and its redo the fields it was
     // undone over. The whole pictures are packed once the window is idle, or at
     // once when the memory budget calls for it.
-    void replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text);
+    // `records` say what its cells were stamped from.
+    void replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text,
+                      const chart::Cells& records = {});
     SheetState state() const;
+    // What each cell was stamped from, as the picture stands now.
+    const chart::Cells& records() const { return records_; }
+    const Record& record(const Cell& cell) const { return records_[size_t(cell.line * Columns + cell.column)]; }
 
     bool canUndo() const;
     bool canRedo() const { return stack_.canRedo(); }
@@ -167,6 +182,7 @@ private:
     PackedPicture lastSheet_;   // the picture the last new or loaded sheet left
     QTimer packWhenIdle_;
     HeaderTexts cleanTexts_;    // the header texts at the stack's clean point
+    chart::Cells records_;      // kept in step with the picture by the steps
 };
 
 } // namespace sheet
