@@ -842,7 +842,8 @@ Result<Measure> readMeasure(const QString& text)
     return *m;
 }
 
-QString writeGrid(const Sheet& sheet)
+namespace {
+QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
 {
     QStringList out;
     const Header& h = sheet.header;
@@ -862,11 +863,20 @@ QString writeGrid(const Sheet& sheet)
             out << directiveLine("tempo", tempo);
         }
     }
+    auto written = [&](int i) { return sheet.cells[size_t(i)] || pictureOnly.contains(i); };
+    if (!pictureOnly.isEmpty()) {
+        QStringList cells;
+        for (int i = 0; i < CellCount; ++i)
+            if (pictureOnly.contains(i))
+                cells << QStringLiteral("ligne %1 mesure %2").arg(i / Columns + 1).arg(i % Columns + 1);
+        out << QStringLiteral("# Mesures dont les accords ne sont pas connus (une image seulement), écrites vides : ")
+                + cells.join(QStringLiteral(", "));
+    }
     out << QStringLiteral("{start_of_grid}");
 
     int lastUsed = 0;
     for (int i = 0; i < CellCount; ++i)
-        if (sheet.cells[size_t(i)])
+        if (written(i))
             lastUsed = i / Columns;
     const int lines = std::clamp(std::max(sheet.lines, lastUsed + 1), 1, Lines);
     for (int j = 0; j < lines; ++j) {
@@ -874,7 +884,7 @@ QString writeGrid(const Sheet& sheet)
             out << QString();
         int last = -1;
         for (int k = 0; k < Columns; ++k)
-            if (sheet.at(k, j))
+            if (written(j * Columns + k))
                 last = k;
         if (last < 0) {
             out << QStringLiteral("| . |");
@@ -904,6 +914,17 @@ QString writeGrid(const Sheet& sheet)
     }
     out << QStringLiteral("{end_of_grid}");
     return out.join(u'\n') + u'\n';
+}
+} // namespace
+
+QString writeGrid(const Sheet& sheet)
+{
+    return gridText(sheet, {});
+}
+
+QString writeChordPro(const Sheet& sheet, const QList<int>& pictureOnly)
+{
+    return gridText(sheet, pictureOnly);
 }
 
 QString writeMeasure(const Measure& m)

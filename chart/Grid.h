@@ -73,6 +73,10 @@ Result<Measure> readMeasure(const QString& text);
 // What the grid cannot say is not written: where a mouse laid a sign (it reads
 // back where the grid lays it), nor a chord with spaces or '~' in it.
 QString writeGrid(const Sheet& sheet);
+// The sheet as a ChordPro file: writeGrid's text, with the cells `pictureOnly`
+// names (line * 8 + column) written as empty measures, in their places, and named
+// in a comment above the grid: their chords are not known.
+QString writeChordPro(const Sheet& sheet, const QList<int>& pictureOnly);
 // One measure as readMeasure reads it back.
 QString writeMeasure(const Measure& m);
 

@@ -425,7 +425,13 @@ void writeBmp(const QImage& picture, const QString& path, const QByteArray& trai
     QImageWriter writer(&encoded, "bmp");
     if (!writer.write(rows))
         cannotWrite(path, QStringLiteral("l'image n'a pas pu être codée"));
-    const QByteArray bytes = trailer.isEmpty() ? encoded.data() : bmpWithTrailer(encoded.data(), trailer);
+    writeFile(trailer.isEmpty() ? encoded.data() : bmpWithTrailer(encoded.data(), trailer), path);
+}
+
+void writeFile(const QByteArray& bytes, const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        cannotWrite(path, QStringLiteral("c'est un dossier"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(path, writeReason(file, path, bytes.size()));

@@ -40,5 +40,8 @@ QByteArray bmpWithTrailer(QByteArray bmp, const QByteArray& trailer);
 // A `trailer` follows the pixels (see bmpWithTrailer); the pixels and the
 // headers but the file size are those of the file without it.
 void writeBmp(const QImage& picture, const QString& path, const QByteArray& trailer = QByteArray());
+// `bytes` as the whole of the file `path`, replacing it only once all is written;
+// throws ui::Error naming the file and the reason when it cannot be.
+void writeFile(const QByteArray& bytes, const QString& path);
 
 } // namespace files

@@ -258,6 +258,7 @@ const std::vector<ShortcutSpec>& shortcuts()
         {"Copier", {K(Qt::CTRL | Qt::Key_C)}, u8("Copier la mesure")},
         {"Coller", {K(Qt::CTRL | Qt::Key_V)}, u8("Coller la mesure")},
         {"SaisGrille", {K(Qt::CTRL | Qt::Key_E)}, u8("Saisir la grille")},
+        {"ExportChordPro", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, u8("Exporter en ChordPro…")},
     };
     return s;
 }

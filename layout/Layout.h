@@ -59,9 +59,10 @@ const std::vector<ControlSpec>& controls();
 // the program and throws.
 const ControlSpec& control(std::string_view name);
 QStringList quickInstructions();
-// Keyboard shortcuts. Each runs what its target runs: a menu button by name, or
-// one of the current cell's commands "Effacer", "Copier", "Coller", which the
-// sheet's context menu offers in this order with `what` as their text.
+// Keyboard shortcuts. Each runs what its target runs: a menu button by name, one
+// of the current cell's commands "Effacer", "Copier", "Coller", or a command of
+// the whole sheet that has no button, "ExportChordPro"; the sheet's context menu
+// offers the commands in this order with `what` as their text.
 struct ShortcutSpec {
     const char* target;
     QList<QKeySequence> keys;

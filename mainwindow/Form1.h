@@ -201,6 +201,13 @@ public:
     // Loads the first grid of a ChordPro file as a new sheet, with the question
     // about unsaved work already settled.
     void loadChordPro(const QString& fileName);
+    // The cells that show a measure with no record: their chords are not known.
+    QList<int> pictureOnlyCells();
+    // Writes the sheet's recorded measures and header as a ChordPro file.
+    void ExportChordPro(QObject* Sender);
+    // The name chosen for an exported grid, with ".cho" unless it ends with a
+    // ChordPro suffix.
+    static QString chordProExportName(const QString& chosen);
 
     // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
     void AnnulClick(QObject* Sender);
@@ -237,7 +244,8 @@ private:
     // Runs a shortcut's target, as its button or menu entry would.
     void runShortcut(const char* target);
     // mainwindow/Form1_Files.cpp: a file dialog opening where files go, remembering the folder.
-    QString chooseFile(const QString& suffix, bool forSaving);
+    // A save dialog offers `saveFilter` alone when it is given.
+    QString chooseFile(const QString& suffix, bool forSaving, const QString& saveFilter = QString());
     // mainwindow/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
     // folder or else the program's own folders.
     QImage readBlankSheet();

@@ -50,18 +50,27 @@ void TForm1::SheetCanvas::setFields(const sheet::HeaderFields& fields)
 // ------------------------------------------------------------------ wiring
 
 namespace {
-using CellCommand = void (TForm1::*)(QObject*);
+using Command = void (TForm1::*)(QObject*);
 
-// The current cell's commands by the name the shortcut table gives them.
-CellCommand cellCommand(const QByteArray& target)
+// The sheet's commands that have no button, by the name the shortcut table gives
+// them: those of the current cell, and those of the whole sheet.
+struct SheetCommand {
+    Command run = nullptr;
+    bool onCell = false;   // works on the current cell, and only with one
+    explicit operator bool() const { return run != nullptr; }
+};
+
+SheetCommand sheetCommand(const QByteArray& target)
 {
     if (target == "Effacer")
-        return &TForm1::ClearCell;
+        return {&TForm1::ClearCell, true};
     if (target == "Copier")
-        return &TForm1::CopyCell;
+        return {&TForm1::CopyCell, true};
     if (target == "Coller")
-        return &TForm1::PasteCell;
-    return nullptr;
+        return {&TForm1::PasteCell, true};
+    if (target == "ExportChordPro")
+        return {&TForm1::ExportChordPro, false};
+    return {};
 }
 } // namespace
 
@@ -76,7 +85,7 @@ void TForm1::bindEditHandlers()
 
     QList<QKeySequence> editingKeys;
     for (const layout::ShortcutSpec& s : layout::shortcuts()) {
-        if (cellCommand(s.target) || qstrcmp(s.target, "Annul") == 0 || qstrcmp(s.target, "Retab") == 0)
+        if (sheetCommand(s.target).onCell || qstrcmp(s.target, "Annul") == 0 || qstrcmp(s.target, "Retab") == 0)
             editingKeys += s.keys;
         for (const QKeySequence& keys : s.keys) {
             auto* shortcut = new QShortcut(keys, this);
@@ -84,7 +93,7 @@ void TForm1::bindEditHandlers()
             connect(shortcut, &QShortcut::activated, this,
                     [this, target] { ui::guarded(this, [&] { runShortcut(target); }); });
         }
-        if (!cellCommand(s.target))
+        if (!sheetCommand(s.target))
             ui::childNamed<ui::SpeedButton>(this, s.target)->setToolTip(layout::tooltip(s));
     }
     editKeys_ = new ui::EditKeys(this, Vu, editingKeys);
@@ -116,8 +125,8 @@ void TForm1::runShortcut(const char* target)
     }
     // Any other command ends the typing of a measure first, with nothing stamped.
     cancelCellEditor();
-    if (const CellCommand command = cellCommand(name))
-        return (this->*command)(this);
+    if (const SheetCommand command = sheetCommand(name))
+        return (this->*command.run)(this);
     // Exactly what a click on the button runs.
     auto* button = ui::childNamed<ui::SpeedButton>(this, target);
     if (button->isEnabled() && button->handlers().onClick)
@@ -155,19 +164,30 @@ void TForm1::VuContextPopup(QObject*, int X, int Y)
     const bool onCell = currentCell().has_value();
     QMenu menu(this);
     for (const layout::ShortcutSpec& s : layout::shortcuts()) {
-        if (!cellCommand(s.target))
+        const SheetCommand command = sheetCommand(s.target);
+        if (!command.onCell)
             continue;
         // The keys are shown, not bound: the window's shortcuts already run them.
         QAction* entry = menu.addAction(s.what + u'\t' + layout::keysText(s));
         entry->setData(QByteArray(s.target));
-        entry->setEnabled(onCell && (cellCommand(s.target) != &TForm1::PasteCell || !CopiedCell.isNull()));
+        entry->setEnabled(onCell && (command.run != &TForm1::PasteCell || !CopiedCell.isNull()));
     }
     // Typing: a measure into this cell, or the whole grid.
     menu.addSeparator();
-    QAction* typeMeasure = menu.addAction(QStringLiteral("Saisir la mesure\tEntrée"));
+    // A cell that knows its measure offers its text to correct.
+    const bool known = onCell && history_->record(*currentCell());
+    QAction* typeMeasure = menu.addAction(known ? QStringLiteral("Corriger la mesure\tEntrée")
+                                                : QStringLiteral("Saisir la mesure\tEntrée"));
     typeMeasure->setEnabled(onCell);
     const layout::ShortcutSpec& grid = layout::shortcut("SaisGrille");
     QAction* typeGrid = menu.addAction(grid.what + u'\t' + layout::keysText(grid));
+    // The whole sheet's commands.
+    menu.addSeparator();
+    for (const layout::ShortcutSpec& s : layout::shortcuts()) {
+        const SheetCommand command = sheetCommand(s.target);
+        if (command && !command.onCell)
+            menu.addAction(s.what + u'\t' + layout::keysText(s))->setData(QByteArray(s.target));
+    }
     const QAction* chosen = menu.exec(Vu->mapToGlobal(QPoint(X, Y)));
     if (!chosen)
         return;
@@ -175,7 +195,7 @@ void TForm1::VuContextPopup(QObject*, int X, int Y)
         return openCellEditor(QString());
     if (chosen == typeGrid)
         return SaisGrilleClick(this);
-    (this->*cellCommand(chosen->data().toByteArray()))(this);
+    (this->*sheetCommand(chosen->data().toByteArray()).run)(this);
 }
 
 void TForm1::ClearCell(QObject*)

@@ -96,11 +96,11 @@ chart::Sheet TForm1::recordedSheet() const
     return s;
 }
 
-QString TForm1::chooseFile(const QString& suffix, bool forSaving)
+QString TForm1::chooseFile(const QString& suffix, bool forSaving, const QString& saveFilter)
 {
     const QString folder = files::dialogFolder(LastFolder, files::usualFolders(),
                                                  files::programFolders(services().dataFolders));
-    const QString fileName = forSaving ? services().dialogs->saveFileName(suffix, folder)
+    const QString fileName = forSaving ? services().dialogs->saveFileName(suffix, folder, saveFilter)
                                        : services().dialogs->openFileName(suffix, folder, chordProFilter());
     if (!fileName.isEmpty())
         LastFolder = QFileInfo(fileName).absolutePath();

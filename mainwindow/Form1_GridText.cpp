@@ -2,6 +2,8 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/GridWindow.h"
 #include "chart/Grid.h"
+#include "files/Files.h"
+#include "files/Pictures.h"
 #include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
@@ -120,4 +122,58 @@ void TForm1::loadChordPro(const QString& fileName)
     ResetSignPositions(this);
     stampSheet(read.value(), blank, sheet::loadStep(QFileInfo(fileName).fileName()), false);
     history().markSaved();
+}
+
+QList<int> TForm1::pictureOnlyCells()
+{
+    // A cell holds chords nobody recorded when its pixels are not those of the
+    // blank sheet; the blank cell is the file's, as clearing a cell uses it.
+    QImage blank;
+    try {
+        blank = readBlankSheet();
+    } catch (const ui::Error&) {
+        blank = sheet::blankSheet();
+    }
+    const QImage picture = Vu->image().convertToFormat(QImage::Format_RGB32);
+    blank = blank.convertToFormat(QImage::Format_RGB32);
+    const chart::Cells& records = history().records();
+    QList<int> cells;
+    for (int i = 0; i < chart::CellCount; ++i) {
+        const QRect area = sheet::stampDestination({i % chart::Columns, i / chart::Columns});
+        if (!records[size_t(i)] && picture.copy(area) != blank.copy(area))
+            cells << i;
+    }
+    return cells;
+}
+
+QString TForm1::chordProExportName(const QString& chosen)
+{
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    return chart::chordProSuffixes().contains(suffix) ? chosen : chosen + QStringLiteral(".cho");
+}
+
+void TForm1::ExportChordPro(QObject*)
+{
+    cancelCellEditor();
+    const chart::Sheet s = recordedSheet();
+    if (std::none_of(s.cells.begin(), s.cells.end(), [](const auto& m) { return m.has_value(); }))
+        throw ui::Error(QStringLiteral("Aucune mesure de la grille n'a d'accords connus : il n'y a rien à exporter "
+                                       "en ChordPro. Les accords sont connus des mesures tamponnées dans ce "
+                                       "programme, à la souris ou au clavier."));
+    const QString chosen = chooseFile(QStringLiteral("cho"), true, chordProFilter());
+    if (chosen.isEmpty())
+        return;
+    // The dialog checked the name as typed; with the suffix added it may be another file.
+    const QString fileName = chordProExportName(chosen);
+    if (fileName != chosen && QFileInfo::exists(fileName)
+        && services().dialogs->askYesNo(files::replaceQuestion(fileName)) != ui::Answer::Yes)
+        return;
+    const QList<int> unknown = pictureOnlyCells();
+    files::writeFile(chart::writeChordPro(s, unknown).toUtf8(), fileName);
+    QString said = QStringLiteral("La grille a été exportée en ChordPro dans « %1 ».").arg(fileName);
+    if (!unknown.isEmpty())
+        said += QStringLiteral("\n\n%1 mesure(s) dont les accords ne sont pas connus (une image seulement) "
+                               "y sont écrites vides.")
+                    .arg(unknown.size());
+    services().dialogs->inform(said);
 }

@@ -546,7 +546,7 @@ void TestPrint::fileDialogOffersTheFileType()
     ui::Dialogs& dialogs = *desktop.services().dialogs;
     const QString grids = QStringLiteral("Grilles ChordPro (*.cho *.txt)");
     const QString chosen =
-        forSaving ? dialogs.saveFileName(suffix, dir.path()) : dialogs.openFileName(suffix, dir.path(), grids);
+        forSaving ? dialogs.saveFileName(suffix, dir.path(), QString()) : dialogs.openFileName(suffix, dir.path(), grids);
     QVERIFY(chosen.isEmpty());
     QVERIFY(!filters.isEmpty());
     QCOMPARE(filters.first(), firstFilter);

@@ -8,7 +8,11 @@
 #include "tests/support/Scripted.h"
 #include "ui/Lookup.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
@@ -235,6 +239,12 @@ private Q_SLOTS:
     void chordProFileMakesANewSheet();
     void chordProFileRefused_data();
     void chordProFileRefused();
+
+    void recordsFollowTheSheet();
+    void savedSheetKeepsItsChords();
+    void changedOrDamagedFileLoadsAsPicture();
+    void enterCorrectsARecordedMeasure();
+    void exportWritesTheRecordedMeasures();
 };
 
 void TestTyping::typedMeasureStampsAsByHand_data()
@@ -657,7 +667,9 @@ void TestTyping::gridWindowPreviewsAndApplies()
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             poll.stop();
-            f.clickOn(menu, menu->actionGeometry(menu->actions().last()).center());
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QStringLiteral("Saisir la grille")))
+                    f.clickOn(menu, menu->actionGeometry(a).center());
         }
     });
     poll.start(10);
@@ -799,6 +811,239 @@ void TestTyping::chordProFileRefused()
     QVERIFY(Snapshot::of(w) == before);
     QCOMPARE(w.history().undoableSteps(), 1);
     QVERIFY(!w.history().modified());
+}
+
+namespace {
+// A measure made by hand, with signs and a label where no grid text lays them.
+chart::Measure handMade()
+{
+    chart::Measure m = measure(3, {"Dm7", "G7", "C"}, marks(chart::Edge::Repeat, chart::Edge::None, 2));
+    m.overlays << chart::Overlay{QStringLiteral("Sup"), QPoint(40, 55), QStringLiteral("pont")};
+    m.overlays[0].offset += QPoint(3, 0);
+    return m;
+}
+
+// The BMP file `path` with the byte at `offset` from its pixel array changed.
+void changePixelByte(const QString& path, qint64 offset)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qint64 pixels = qFromLittleEndian<quint32>(bytes.constData() + 10);
+    bytes[pixels + offset] = char(bytes[pixels + offset] ^ 0x5A);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Ctrl+S answered Oui, into `path`.
+void saveAs(Fixture& f, const QString& path)
+{
+    f.dialogs.answers = {ui::Answer::Yes};
+    f.dialogs.fileNames = {path};
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+}
+
+// Ctrl+O on an unmodified sheet, from `path`.
+void load(Fixture& f, const QString& path)
+{
+    f.dialogs.fileNames = {path};
+    f.key(Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+}
+} // namespace
+
+void TestTyping::recordsFollowTheSheet()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    const chart::Measure byHand = handMade();
+    composeByHand(f, byHand);
+    f.doubleClick(f.onWindow(cellCentre(0, 0)));
+    QCOMPARE(w.history().record({0, 0}), std::optional(byHand));
+    const chart::Measure typed = measure(5, {"A", "B", "C#m", "D"});
+    w.stampMeasure(typed, {1, 0});
+    QCOMPARE(w.history().record({1, 0}), std::optional(typed));
+
+    // Copied and pasted with its pixels; cleared; each undone and redone.
+    f.click(f.onWindow(cellCentre(0, 0)));
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    f.click(f.onWindow(cellCentre(2, 0)));
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.history().record({2, 0}), std::optional(byHand));
+    f.click(f.onWindow(cellCentre(1, 0)));
+    f.key(Qt::Key_Delete);
+    QVERIFY(!w.history().record({1, 0}));
+    w.history().undo();
+    QCOMPARE(w.history().record({1, 0}), std::optional(typed));
+    w.history().undo();
+    QVERIFY(!w.history().record({2, 0}));
+    w.history().redo();
+    QCOMPARE(w.history().record({2, 0}), std::optional(byHand));
+
+    // A new sheet knows nothing; its undo gives every record back.
+    const chart::Cells before = w.history().records();
+    f.dialogs.answers = {ui::Answer::No};
+    f.key(Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(std::none_of(w.history().records().begin(), w.history().records().end(),
+                         [](const auto& r) { return r.has_value(); }));
+    w.history().undo();
+    QVERIFY(w.history().records() == before);
+    // A grid typed as text records its measures.
+    w.stampSheet(grid(autumnLeaves), w.Vu->image(), sheet::typedGridStep(), false);
+    QVERIFY(w.history().records() == grid(autumnLeaves).cells);
+}
+
+void TestTyping::savedSheetKeepsItsChords()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    composeByHand(f, handMade());
+    f.doubleClick(f.onWindow(cellCentre(3, 1)));
+    w.stampMeasure(measure(4, {"Eb", "F", "Gm7"}, marks(chart::Edge::None, chart::Edge::Double)), {0, 0});
+    w.Edit2->setText(QStringLiteral("4/4 - 120"));
+    w.Edit3->setText(QStringLiteral("Ma chanson"));
+    w.Edit4->setText(QStringLiteral("Moi"));
+    w.Choi->setText(sheet::choiceText(2));
+    w.ChoiChange(w.Choi);
+    const QString file = folder.filePath(QStringLiteral("grille.bmp"));
+    saveAs(f, file);
+    const QImage saved = w.Vu->image().copy();
+    const chart::Cells records = w.history().records();
+
+    Fixture g({QCoreApplication::applicationDirPath()});
+    TForm1& v = *g.form;
+    activate(g);
+    load(g, file);
+    QVERIFY(g.dialogs.messages.isEmpty());
+    QCOMPARE(v.Vu->image().copy(0, 0, 1025, v.SheetHeight), saved.copy(0, 0, 1025, v.SheetHeight));
+    QVERIFY(v.history().records() == records);
+    // The header's real texts, in the fields the loaded picture hides.
+    QVERIFY(v.Edit3->isHidden());
+    QCOMPARE(v.Edit2->text(), QStringLiteral("4/4 - 120"));
+    QCOMPARE(v.Edit3->text(), w.Edit3->text());
+    QCOMPARE(v.Edit4->text(), QStringLiteral("Moi"));
+    QCOMPARE(v.Choi->text(), sheet::choiceText(2));
+    QVERIFY(!v.history().modified());
+    // Saved again, the file is the same.
+    const QString again = folder.filePath(QStringLiteral("encore.bmp"));
+    saveAs(g, again);
+    QFile a(file), b(again);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
+}
+
+void TestTyping::changedOrDamagedFileLoadsAsPicture()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    w.stampMeasure(measure(1, {"C"}), {0, 0});
+    w.stampMeasure(measure(1, {"G"}), {1, 7});
+    const QString file = folder.filePath(QStringLiteral("grille.bmp"));
+    saveAs(f, file);
+
+    // Another program drew into the last line's second cell (rows are stored from
+    // the bottom): that cell only is picture only.
+    const QString changed = folder.filePath(QStringLiteral("retouchée.bmp"));
+    QVERIFY(QFile::copy(file, changed));
+    const int rowBytes = (1025 * 3 + 3) / 4 * 4;
+    changePixelByte(changed, qint64(684 - 1 - (27 + 7 * 82 + 40)) * rowBytes + (128 + 60) * 3);
+    Fixture g({QCoreApplication::applicationDirPath()});
+    activate(g);
+    load(g, changed);
+    QVERIFY(g.dialogs.messages.isEmpty());
+    QVERIFY(g.form->history().record({0, 0}));
+    QVERIFY(!g.form->history().record({1, 7}));
+
+    // A block whose bytes were damaged: the picture as before, no record, a note.
+    QFile bytes(file);
+    QVERIFY(bytes.open(QIODevice::ReadWrite));
+    QVERIFY(bytes.seek(bytes.size() - 3));
+    QVERIFY(bytes.write("???") == 3);
+    bytes.close();
+    Fixture h({QCoreApplication::applicationDirPath()});
+    activate(h);
+    load(h, file);
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    QVERIFY2(h.dialogs.messages[0].contains(QStringLiteral("grille.bmp")), qPrintable(h.dialogs.messages[0]));
+    QCOMPARE(h.form->Vu->image().copy(0, 27, 1025, 657), w.Vu->image().copy(0, 27, 1025, 657));
+    QVERIFY(!h.form->history().record({0, 0}));
+    QCOMPARE(h.form->Edit3->text(), sheet::DefaultTitle);
+}
+
+void TestTyping::enterCorrectsARecordedMeasure()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    const chart::Measure byHand = handMade();
+    composeByHand(f, byHand);
+    f.doubleClick(f.onWindow(cellCentre(4, 2)));
+    f.click(f.onWindow(cellCentre(4, 2)));
+    QTRY_VERIFY(w.Vu->hasFocus());
+    f.key(Qt::Key_Return);
+    QVERIFY(w.Saisie->isVisible());
+    QCOMPARE(w.Saisie->text(), chart::writeMeasure(byHand));
+    // One chord changed: the signs and the label stay where the hand laid them.
+    QString text = w.Saisie->text();
+    text.replace(QStringLiteral("G7"), QStringLiteral("Db7"));
+    w.Saisie->setText(text);
+    f.key(Qt::Key_Return);
+    chart::Measure corrected = byHand;
+    corrected.chords[1] = QStringLiteral("Db7");
+    QCOMPARE(w.history().record({4, 2}), std::optional(corrected));
+    Fixture expected;
+    expected.form->stampMeasure(corrected, {4, 2});
+    QCOMPARE(w.Vu->image().copy(cellArea(4, 2)), expected.form->Vu->image().copy(cellArea(4, 2)));
+    QCOMPARE(current(w), QPoint(5, 2));
+}
+
+void TestTyping::exportWritesTheRecordedMeasures()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    // Nothing recorded: nothing to export, and no dialog.
+    f.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.dialogs.errors.size(), 1);
+    QCOMPARE(f.dialogs.saveDialogs, 0);
+    f.dialogs.errors.clear();
+
+    const QImage blank = w.Vu->image().copy();
+    w.stampSheet(grid(autumnLeaves), blank, sheet::typedGridStep(), false);
+    // A cell drawn from elsewhere: pixels without a record.
+    const QImage other = w.Vu->image().copy(cellArea(0, 0));
+    w.history().put(cellArea(2, 3), other, QStringLiteral("ailleurs"));
+    f.dialogs.fileNames = {folder.filePath(QStringLiteral("feuilles"))};
+    f.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QCOMPARE(f.dialogs.saveSuffixes.last(), QStringLiteral("cho"));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.messages[0].contains(QStringLiteral("feuilles.cho")), qPrintable(f.dialogs.messages[0]));
+    QVERIFY2(f.dialogs.messages[0].contains(QStringLiteral("1 mesure")), qPrintable(f.dialogs.messages[0]));
+
+    QFile file(folder.filePath(QStringLiteral("feuilles.cho")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("{title: Autumn Leaves}")));
+    QVERIFY(text.contains(QStringLiteral("ligne 4 mesure 3")));
+    // Read back, the same measures, the unknown one as an empty cell.
+    const chart::Result<chart::Sheet> back = chart::readGrid(text);
+    QVERIFY(back);
+    chart::Cells expected = grid(autumnLeaves).cells;
+    QVERIFY(back.value().cells == expected);
+    Fixture again({QCoreApplication::applicationDirPath()});
+    activate(again);
+    load(again, file.fileName());
+    for (int i = 0; i < chart::CellCount; ++i)
+        if (expected[size_t(i)])
+            QCOMPARE(again.form->Vu->image().copy(cellArea(i % 8, i / 8)), w.Vu->image().copy(cellArea(i % 8, i / 8)));
 }
 
 QTEST_MAIN(TestTyping)

@@ -96,9 +96,9 @@ public:
     {
         runBox(owner(), QMessageBox::NoIcon, text, QMessageBox::Ok);
     }
-    QString saveFileName(const QString& defaultSuffix, const QString& folder) override
+    QString saveFileName(const QString& defaultSuffix, const QString& folder, const QString& ownFilter) override
     {
-        QFileDialog dlg(owner(), QString(), folder, fileFilter(defaultSuffix, false));
+        QFileDialog dlg(owner(), QString(), folder, ownFilter.isEmpty() ? fileFilter(defaultSuffix, false) : ownFilter);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(defaultSuffix);

@@ -32,8 +32,9 @@ public:
     // File dialogs opening in `folder`, offering files of `defaultSuffix`: PDF
     // files for "pdf", pictures for any other; an empty result means the user
     // cancelled. The open dialog also offers `otherFiles`, a filter as file
-    // dialogs write them ("Grilles (*.cho *.txt)"), when it is not empty.
-    virtual QString saveFileName(const QString& defaultSuffix, const QString& folder) = 0;
+    // dialogs write them ("Grilles (*.cho *.txt)"), when it is not empty; the save
+    // dialog offers `ownFilter` alone when it is not empty.
+    virtual QString saveFileName(const QString& defaultSuffix, const QString& folder, const QString& ownFilter) = 0;
     virtual QString openFileName(const QString& defaultSuffix, const QString& folder, const QString& otherFiles) = 0;
 };
 

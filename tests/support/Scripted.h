@@ -32,7 +32,7 @@ public:
     ui::Answer askYesNoCancel(const QString& text) override { return next(text); }
     void inform(const QString& text) override { messages << text; }
     void showError(const QString& text) override { errors << text; }
-    QString saveFileName(const QString& suffix, const QString& folder) override
+    QString saveFileName(const QString& suffix, const QString& folder, const QString&) override
     {
         ++saveDialogs;
         saveSuffixes << suffix;
