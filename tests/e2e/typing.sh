@@ -42,6 +42,11 @@ for m in "${measures[@]}"; do
     line "$m" Return
 done
 line "G" Escape                         # cell (4, 1): given up, left blank
+# A chord corrected: cell (5, 1) typed as it should be, cell (6, 1) with a wrong
+# chord, then opened again with Entrée and its text replaced.
+xdotool key --delay 60 Right; line "C A7 Dm7 ." Return; line "C A7 Dm ." Return
+click $((6 + 6 * 128 + 64)) $((307 + 27 + 82 + 41))   # cell (6, 1)
+xdotool key --delay 60 Return ctrl+a; line "C A7 Dm7 ." Return
 
 out="$work/grille.bmp"
 save_sheet "$out"
@@ -61,6 +66,12 @@ for k in 0 1 2 3; do
         echo "FAIL: cell $k: $diff pixels differ, $strokes dark pixels"; fails=1
     fi
 done
+cellcrop 5 1; cellcrop 6 1
+diff=$(compare -metric AE "$work/cell-6-1.png" "$work/cell-5-1.png" null: 2>&1)
+if [ "$diff" = "0" ]; then echo "ok: the corrected cell (6, 1) equals the cell typed right"
+else echo "FAIL: corrected cell (6, 1): $diff pixels differ from cell (5, 1)"; fails=1; fi
+if grep -q HMBLOC "$out"; then echo "ok: the saved file keeps its chords"
+else echo "FAIL: the saved file holds no block of chords"; fails=1; fi
 cellcrop 4 1
 blank=$(dark 4 1)
 if [ "$blank" = "0" ]; then echo "ok: Échap left cell (4, 1) blank"; else echo "FAIL: cell (4, 1) has $blank dark pixels"; fails=1; fi
