@@ -51,9 +51,16 @@ void TForm1::buildControls()
     for (const layout::ControlSpec& s : layout::controls()) {
         QWidget* parent = s.parent ? ui::childNamed<QWidget>(this, s.parent) : this;
         QWidget* w = nullptr;
+        // A control shown only when the program calls for it is hidden before it
+        // is set up: what only a shown control needs then waits for its showing.
+        const auto made = [&](auto* control) {
+            if (s.flags.testFlag(layout::Flag::Hidden))
+                control->hide();
+            return control;
+        };
         switch (s.kind) {
         case Kind::Label: {
-            auto* l = new ui::Label(parent);
+            auto* l = made(new ui::Label(parent));
             l->setGeometry(s.x, s.y, s.w, s.h);
             l->setWordWrap(s.flags.testFlag(layout::Flag::WordWrap));
             l->setAutoSize(!(s.flags.testFlag(layout::Flag::Fixed)));
@@ -67,7 +74,7 @@ void TForm1::buildControls()
             break;
         }
         case Kind::Picture: {
-            auto* p = new ui::Picture(parent);
+            auto* p = made(new ui::Picture(parent));
             p->setGeometry(s.x, s.y, s.w, s.h);
             p->setCentered(s.flags.testFlag(layout::Flag::Centered));
             // Signs keep the control's size; the picture is centred or at the top left.
@@ -77,15 +84,15 @@ void TForm1::buildControls()
             break;
         }
         case Kind::Shape:
-            w = new ui::Shape(parent, QColor(s.color), QColor(s.back), s.limit);
+            w = made(new ui::Shape(parent, QColor(s.color), QColor(s.back), s.limit));
             w->setGeometry(s.x, s.y, s.w, s.h);
             break;
         case Kind::Panel:
-            w = new ui::Panel(parent, QColor(s.color));
+            w = made(new ui::Panel(parent, QColor(s.color)));
             w->setGeometry(s.x, s.y, s.w, s.h);
             break;
         case Kind::SpeedButton: {
-            auto* b = new ui::SpeedButton(parent);
+            auto* b = made(new ui::SpeedButton(parent));
             b->setGeometry(s.x, s.y, s.w, s.h);
             b->setFontSpec(s.font);
             b->setTextColor(QColor(s.color));
@@ -96,7 +103,7 @@ void TForm1::buildControls()
             break;
         }
         case Kind::Edit: {
-            auto* e = new ui::Edit(parent);
+            auto* e = made(new ui::Edit(parent));
             e->setGeometry(s.x, s.y, s.w, s.h);
             e->setFontSpec(s.font);
             e->setColors(QColor(s.color), QColor(s.back));
@@ -109,7 +116,7 @@ void TForm1::buildControls()
             break;
         }
         case Kind::Combo: {
-            auto* c = new ui::ComboBox(parent);
+            auto* c = made(new ui::ComboBox(parent));
             c->setGeometry(s.x, s.y, s.w, s.h);
             c->setFontSpec(s.font);
             c->setTextColor(QColor(s.color));
@@ -120,7 +127,7 @@ void TForm1::buildControls()
             break;
         }
         case Kind::List: {
-            auto* l = new ui::ListBox(parent);
+            auto* l = made(new ui::ListBox(parent));
             l->setGeometry(s.x, s.y, s.w, s.h);
             l->setFontSpec(s.font);
             l->setColors(QColor(s.color), QColor(s.back));
@@ -129,7 +136,7 @@ void TForm1::buildControls()
             break;
         }
         case Kind::Grid: {
-            auto* g = new ui::StringGrid(parent, 24, 9, 62, 15);
+            auto* g = made(new ui::StringGrid(parent, 24, 9, 62, 15));
             g->setGeometry(s.x, s.y, s.w, s.h);
             g->setFont(ui::makeFont(s.font));
             g->setCellColor(QColor(s.back));
@@ -138,8 +145,6 @@ void TForm1::buildControls()
         }
         }
         w->setObjectName(QString::fromLatin1(s.name));
-        if (s.flags.testFlag(layout::Flag::Hidden))
-            w->hide();
     }
 
 #define HARMOBLOC_TAKE_CONTROL(type, name) name = ui::childNamed<type>(this, #name);

@@ -59,7 +59,21 @@ void Edit::setTypingLimit(int maxChars)
 
 void Edit::setFontSpec(const FontSpec& font)
 {
+    if (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        pendingFont_ = makeFont(font);
+        return;
+    }
+    pendingFont_.reset();
     setFont(makeFont(font));
+}
+
+void Edit::showEvent(QShowEvent* e)
+{
+    if (pendingFont_) {
+        setFont(*pendingFont_);
+        pendingFont_.reset();
+    }
+    Control<QLineEdit>::showEvent(e);
 }
 
 void Edit::setColors(const QColor& text, const QColor& background)

@@ -3,10 +3,12 @@
 #include "ui/Fonts.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLineEdit>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -17,16 +19,20 @@ public:
     explicit Edit(QWidget* parent);
     void setTypingLimit(int maxChars);
     int typingLimit() const { return limit_; }
+    // A box hidden by the program takes its font when it is first shown: each
+    // change of font lays the text out again and loads the face at that size.
     void setFontSpec(const FontSpec& font);
     void setColors(const QColor& text, const QColor& background);
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     friend void moveFocus(QWidget* to);
     void left();   // runs the exit handler
     int limit_ = 0;
+    std::optional<QFont> pendingFont_;
 };
 
 // Calls `away` when the mouse is pressed anywhere but on `editor` while the editor
