@@ -6,7 +6,9 @@
 #include "ui/Guard.h"
 #include "ui/InputState.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QList>
 #include <QWindow>
 #include <QtTest>
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void speedButtonGlyphKeyColourIsTransparent();
     void symbolPictureStaysInItsCell_data();
     void symbolPictureStaysInItsCell();
+    void symbolPictureAsLargeAsFits_data();
+    void symbolPictureAsLargeAsFits();
 };
 
 void TestUiDrawing::gridCellAt_data()
@@ -174,6 +178,61 @@ void TestUiDrawing::symbolPictureStaysInItsCell()
     const QColor ink = enabled ? QColor(Qt::black) : QColor(160, 160, 160);
     const QPoint middle = drawn.center() - around.topLeft();
     QCOMPARE(QColor(shown.pixel(middle)), ink);
+}
+
+void TestUiDrawing::symbolPictureAsLargeAsFits_data()
+{
+    QTest::addColumn<QSize>("cell");
+    QTest::addColumn<int>("nominal");
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("template 7's marker") << QSize(29, 41) << 37 << false;
+    QTest::newRow("centred") << QSize(29, 41) << 37 << true;
+    QTest::newRow("low and wide") << QSize(40, 20) << 37 << false;
+    QTest::newRow("narrow") << QSize(12, 41) << 37 << true;
+    QTest::newRow("room for the nominal size") << QSize(60, 60) << 37 << false;
+    QTest::newRow("small face") << QSize(9, 11) << 14 << false;
+}
+
+// A symbol's stand-in picture is drawn in the largest size whose ink, as the face's
+// metrics give it, keeps inside the label with a pixel to spare right and below;
+// the label measures the sizes it tries on copies of one face, and must choose
+// as measuring each size in a font of its own does.
+void TestUiDrawing::symbolPictureAsLargeAsFits()
+{
+    QFETCH(QSize, cell);
+    QFETCH(int, nominal);
+    QFETCH(bool, centred);
+    TestWindow w;
+    auto* label = new ui::Label(&w);
+    label->setGeometry(QRect(QPoint(0, 0), cell));
+    label->setAutoSize(true);
+    label->setCentered(centred);
+    label->setFontSpec({"Wingdings", nominal, true});
+    label->setCaption(QStringLiteral("n"));
+    QCOMPARE(label->size(), cell);
+
+    const QString square(QChar(0x25A0));
+    QFont font = ui::makeFont({"Wingdings", nominal, true});
+    int px = nominal;
+    for (; px > 1; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        const int left = centred ? (cell.width() - fm.horizontalAdvance(square)) / 2 : 0;
+        const QRect ink = fm.tightBoundingRect(square).translated(left, fm.ascent());
+        if (ink.left() >= 0 && ink.top() >= 0 && ink.right() + 1 < cell.width() && ink.bottom() + 1 < cell.height())
+            break;
+    }
+    QImage expected(cell, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setFont(font);
+        p.drawText(QRect(QPoint(0, 0), cell), Qt::AlignTop | (centred ? Qt::AlignHCenter : Qt::AlignLeft), square);
+    }
+    QImage shown(cell, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    label->render(&shown);
+    QVERIFY2(shown == expected, qPrintable(QString("not drawn at %1 px").arg(px)));
 }
 
 QTEST_MAIN(TestUiDrawing)

@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -112,33 +114,74 @@ const QFont& Label::drawingFont()
     return *drawing_;
 }
 
+namespace {
+
+// QFontMetrics rounds as QFixed does: halves up.
+int roundFixed(qreal v)
+{
+    return int(std::floor(v + 0.5));
+}
+
+// The tight box of the one glyph `glyph` with its origin on the baseline, as
+// QFontMetrics::tightBoundingRect gives it for that glyph alone: the box always
+// reaches the baseline and the origin.
+QRect tightBox(const QRawFont& font, quint32 glyph)
+{
+    const QRectF bb = font.boundingRect(glyph);
+    const qreal right = std::max<qreal>(0, bb.right()), bottom = std::max<qreal>(0, bb.bottom());
+    return QRect(roundFixed(bb.left()), roundFixed(bb.top()), roundFixed(right - bb.left()),
+                 roundFixed(bottom - bb.top()));
+}
+
+} // namespace
+
 QFont Label::fittedFont() const
 {
     if (!isSymbolFace(family_))
         return font();
     const QString shown = symbolText(family_, caption_);
     QFont f = font();
-    const auto fits = [&](int px) {
+    // The picture's ink at size `px`, placed as paintEvent draws it. A picture of
+    // one glyph is measured on copies of the face loaded at the nominal size: a
+    // font of each size tried would load an engine of its own, its settings
+    // looked up anew, when only the size chosen is drawn with.
+    QRawFont raw = QRawFont::fromFont(f);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(shown);
+    const bool oneGlyph = glyphs.size() == 1 && glyphs.front() != 0;
+    const auto inkAt = [&](int px, bool measured) {
+        if (oneGlyph && !measured) {
+            raw.setPixelSize(px);
+            const int advance = roundFixed(raw.advancesForGlyphIndexes(glyphs).front().x());
+            const int left = centered_ ? (width() - advance) / 2 : 0;
+            return tightBox(raw, glyphs.front()).translated(left, roundFixed(raw.ascent()));
+        }
         f.setPixelSize(px);
         const QFontMetrics fm(f);
         const int left = centered_ ? (width() - fm.horizontalAdvance(shown)) / 2 : 0;
-        const QRect ink = fm.tightBoundingRect(shown).translated(left, fm.ascent());
-        // One pixel to spare right and below for the engraved copy of a disabled label.
+        return fm.tightBoundingRect(shown).translated(left, fm.ascent());
+    };
+    // One pixel to spare right and below for the engraved copy of a disabled label.
+    const auto inside = [&](const QRect& ink) {
         return ink.left() >= 0 && ink.top() >= 0 && ink.right() + 1 < width() && ink.bottom() + 1 < height();
     };
     const int nominal = font().pixelSize();
-    if (fits(nominal))
+    const QRect ink = inkAt(nominal, false);
+    if (inside(ink)) {
+        f.setPixelSize(nominal);
         return f;
+    }
     // The picture grows in proportion to the size, give or take a pixel of
     // rounding: sizes well above the one the nominal measures scale to cannot fit
-    // and are not tried. Each size tried loads a font engine of its own.
-    const QFontMetrics fm(f);
-    const QRect ink = fm.tightBoundingRect(shown);
-    const int left = centered_ ? (width() - fm.horizontalAdvance(shown)) / 2 : 0;
-    const double scale = std::min(double(width() - 1) / std::max(1, ink.right() + left + 1),
-                                  double(height() - 1) / std::max(1, ink.bottom() + fm.ascent() + 1));
+    // and are not tried.
+    const double scale = std::min(double(width() - 1) / std::max(1, ink.right() + 1),
+                                  double(height() - 1) / std::max(1, ink.bottom() + 1));
     int px = std::max(1, std::min(nominal - 1, int(nominal * scale) + 2));
-    while (px > 1 && !fits(px))
+    while (px > 1 && !inside(inkAt(px, false)))
+        --px;
+    // The size found is checked with the font that draws it, which is loaded
+    // anyway; should the copies have measured otherwise, smaller sizes are tried
+    // with fonts of their own.
+    while (px > 1 && !inside(inkAt(px, true)))
         --px;
     f.setPixelSize(px);
     return f;

@@ -38,7 +38,7 @@ private:
     int padding() const;
     // The font the caption is drawn in: the label's own, or a smaller one that keeps
     // a symbol's stand-in picture inside the label. Worked out once, not at every
-    // paint: each size tried loads a font of its own.
+    // paint.
     const QFont& drawingFont();
     QFont fittedFont() const;
     std::optional<QFont> drawing_;
