@@ -194,6 +194,9 @@ std::vector<ControlSpec> build()
     // only while in use.
     c.push_back({"SaisGrille", Kind::SpeedButton, nullptr, 1428, 234, 90, 24, u8("Saisir la grille"), tahoma11b,
                  clNavy, 0, Raised, 0});
+    // Transposing the sheet, in the same corner under the grid window's button.
+    c.push_back({"Transposer", Kind::SpeedButton, nullptr, 1428, 264, 90, 24, u8("Transposer\u2026"), tahoma11b,
+                 clNavy, 0, Raised, 0});
     c.push_back({"Saisie", Kind::Edit, nullptr, 0, 0, 240, 26, {}, FontSpec{"Arial Narrow", 18, true}, clWindowText,
                  rgb(255, 255, 204), Hidden, 0});
     c.push_back({"SaisieMotif", L, nullptr, 0, 0, 380, 20, {}, tahoma11b, clRed, rgb(255, 255, 204), WordWrap | Hidden,
@@ -258,6 +261,7 @@ const std::vector<ShortcutSpec>& shortcuts()
         {"Copier", {K(Qt::CTRL | Qt::Key_C)}, u8("Copier la mesure")},
         {"Coller", {K(Qt::CTRL | Qt::Key_V)}, u8("Coller la mesure")},
         {"SaisGrille", {K(Qt::CTRL | Qt::Key_E)}, u8("Saisir la grille")},
+        {"Transposer", {K(Qt::CTRL | Qt::Key_T)}, u8("Transposer la grille")},
         {"ExportChordPro", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, u8("Exporter en ChordPro…")},
     };
     return s;

@@ -4,6 +4,7 @@
 // subsystem; they call the rules of composer/, sheet/, files/ and chart/, which
 // never include this class.
 #include "chart/Measure.h"
+#include "chart/Transpose.h"
 #include "layout/Roster.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
@@ -21,6 +22,7 @@
 
 class TJControl;
 class GridWindow;
+class TransposeWindow;
 namespace ui {
 class EditKeys;
 }
@@ -209,6 +211,21 @@ public:
     // ChordPro suffix.
     static QString chordProExportName(const QString& chosen);
 
+    // --- transposing the sheet (mainwindow/Form1_Transpose.cpp) ---------------------------
+    void TransposerClick(QObject* Sender);
+    // The transposition window while it is open.
+    TransposeWindow* transposeWindow() const;
+    // Every recorded measure moved by `semitones` with `spelling`, composed again
+    // and stamped in its cell as a double click does, as one undo step; the header
+    // fields stay, and picture-only cells stay as they are and are counted in a
+    // message. With nothing recorded, a message and no change.
+    void transposeSheet(int semitones, chart::Accidentals spelling);
+    // Cells that hold a picture but no record: their pixels differ from the blank
+    // sheet's cell and from a white one, and no stamp recorded them.
+    int pictureOnlyCells();
+    // The undo step's name: "transposition de +2 demi-tons".
+    static QString transposeStep(int semitones);
+
     // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
     void AnnulClick(QObject* Sender);
     void RetabClick(QObject* Sender);
@@ -239,6 +256,7 @@ private:
     void bindEditHandlers();
     void bindCellHandlers();
     void bindGridTextHandlers();
+    void bindTransposeHandlers();
     // mainwindow/Form1_Edit.cpp: the buttons and tooltips of undo and redo as the history stands.
     void showHistory();
     // Runs a shortcut's target, as its button or menu entry would.
@@ -281,4 +299,5 @@ private:
     std::optional<ComposerMemo> editorMemo_;
     sheet::Cell editorCell_{0, 0};
     QPointer<QWidget> gridWindow_;   // a GridWindow
+    QPointer<QWidget> transposeWindow_;   // a TransposeWindow
 };

@@ -32,4 +32,5 @@ void TForm1::bindHandlers()
     bindEditHandlers();
     bindCellHandlers();
     bindGridTextHandlers();
+    bindTransposeHandlers();
 }

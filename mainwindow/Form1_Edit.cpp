@@ -181,8 +181,11 @@ void TForm1::VuContextPopup(QObject*, int X, int Y)
     typeMeasure->setEnabled(onCell);
     const layout::ShortcutSpec& grid = layout::shortcut("SaisGrille");
     QAction* typeGrid = menu.addAction(grid.what + u'\t' + layout::keysText(grid));
-    // The whole sheet's commands.
+    // The whole sheet's commands: its chords moved, under the button's name, then
+    // those without a button.
     menu.addSeparator();
+    const layout::ShortcutSpec& transposeKeys = layout::shortcut("Transposer");
+    QAction* transpose = menu.addAction(Transposer->caption() + u'\t' + layout::keysText(transposeKeys));
     for (const layout::ShortcutSpec& s : layout::shortcuts()) {
         const SheetCommand command = sheetCommand(s.target);
         if (command && !command.onCell)
@@ -195,6 +198,8 @@ void TForm1::VuContextPopup(QObject*, int X, int Y)
         return openCellEditor(QString());
     if (chosen == typeGrid)
         return SaisGrilleClick(this);
+    if (chosen == transpose)
+        return TransposerClick(this);
     (this->*sheetCommand(chosen->data().toByteArray()).run)(this);
 }
 

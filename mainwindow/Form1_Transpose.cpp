@@ -1,0 +1,118 @@
+// Moving every chord of the sheet up or down: each recorded measure composed
+// again with its chords transposed and stamped where it was, as one undo step.
+#include "mainwindow/Form1.h"
+#include "mainwindow/TransposeWindow.h"
+#include "chart/Transpose.h"
+#include "sheet/Geometry.h"
+#include "ui/Guard.h"
+
+namespace {
+
+bool anyRecord(const chart::Cells& cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [](const std::optional<chart::Measure>& m) { return m.has_value(); });
+}
+
+QString nothingToTranspose()
+{
+    return QString::fromUtf8("Rien à transposer : aucune mesure de cette grille ne garde ses accords.\n"
+                             "Seules les mesures posées par double-clic ou saisies au clavier, dans ce programme, "
+                             "se transposent ; une image chargée sans ses accords reste une image.");
+}
+
+QString leftAlone(int cells)
+{
+    return cells == 1
+        ? QString::fromUtf8("1 case de la grille n'a que son image, sans accords enregistrés : "
+                            "elle est restée telle quelle.")
+        : QString::fromUtf8("%1 cases de la grille n'ont que leur image, sans accords enregistrés : "
+                            "elles sont restées telles quelles.")
+              .arg(cells);
+}
+
+} // namespace
+
+void TForm1::bindTransposeHandlers()
+{
+    Transposer->handlers().onClick = ui::handler(this, &TForm1::TransposerClick);
+}
+
+TransposeWindow* TForm1::transposeWindow() const
+{
+    return static_cast<TransposeWindow*>(transposeWindow_.data());
+}
+
+QString TForm1::transposeStep(int semitones)
+{
+    return QStringLiteral("transposition de %1%2 demi-ton%3")
+        .arg(semitones > 0 ? QStringLiteral("+") : QString())
+        .arg(semitones)
+        .arg(std::abs(semitones) > 1 ? QStringLiteral("s") : QString());
+}
+
+int TForm1::pictureOnlyCells()
+{
+    // A cell as a new sheet has it holds nothing to transpose, nor does one left
+    // white below a loaded picture of fewer lines.
+    QImage blank;
+    try {
+        blank = readBlankSheet();
+    } catch (const ui::Error&) {
+        blank = sheet::blankSheet();
+    }
+    const QImage& picture = Vu->image();
+    QImage white(sheet::CellWidth, sheet::CellHeight, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    int count = 0;
+    for (int i = 0; i < chart::CellCount; ++i) {
+        const sheet::Cell cell{i % chart::Columns, i / chart::Columns};
+        const QRect area = sheet::stampDestination(cell);
+        if (history_->record(cell) || !picture.rect().contains(area))
+            continue;
+        const QImage pixels = picture.copy(area);
+        count += pixels != blank.copy(area) && pixels != white;
+    }
+    return count;
+}
+
+void TForm1::TransposerClick(QObject*)
+{
+    cancelCellEditor();
+    if (transposeWindow_) {
+        transposeWindow_->raise();
+        transposeWindow_->activateWindow();
+        return;
+    }
+    const chart::Sheet recorded = recordedSheet();
+    if (!anyRecord(recorded.cells)) {
+        services().dialogs->inform(nothingToTranspose());
+        return;
+    }
+    auto* w = new TransposeWindow(
+        this, recorded, pictureOnlyCells(),
+        [this](const chart::Sheet& s) {
+            // The header as the sheet will show it: the fields' texts while they
+            // show, the picture's own band while they hide.
+            return canvas_->fields().shown ? previewPicture(s, Vu->image()) : stampedPicture(s, Vu->image());
+        },
+        [this](int semitones, chart::Accidentals spelling) { transposeSheet(semitones, spelling); });
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::ApplicationModal);
+    transposeWindow_ = w;
+    w->show();
+}
+
+void TForm1::transposeSheet(int semitones, chart::Accidentals spelling)
+{
+    const chart::Sheet recorded = recordedSheet();
+    if (!anyRecord(recorded.cells)) {
+        services().dialogs->inform(nothingToTranspose());
+        return;
+    }
+    const chart::Sheet moved = chart::transposed(recorded, semitones, spelling);
+    // The header fields stay as they are: only the cells' chords move.
+    history_->replaceSheet(stampedPicture(moved, Vu->image()), canvas_->fields(), transposeStep(semitones),
+                           moved.cells);
+    if (const int untouched = pictureOnlyCells())
+        services().dialogs->inform(leftAlone(untouched));
+}

@@ -1,0 +1,213 @@
+#include "mainwindow/TransposeWindow.h"
+#include "ui/Guard.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// As the grid window shows its sheet: whole, its chords still legible.
+constexpr double PreviewScale = 0.6;
+
+// An interval reads with its sign: "+2", "-3", "0".
+class IntervalBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override
+    {
+        return value > 0 ? u'+' + QString::number(value) : QString::number(value);
+    }
+};
+
+QString interval(int semitones)
+{
+    return QStringLiteral("%1%2 demi-ton%3")
+        .arg(semitones > 0 ? QStringLiteral("+") : QString())
+        .arg(semitones)
+        .arg(std::abs(semitones) > 1 ? QStringLiteral("s") : QString());
+}
+
+int measures(const chart::Sheet& s)
+{
+    int n = 0;
+    for (const std::optional<chart::Measure>& m : s.cells)
+        n += m ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int pictureOnly, Render render,
+                                 Apply apply)
+    : QDialog(parent), sheet_(sheet), key_(chart::keyOf(sheet)), pictureOnly_(pictureOnly),
+      render_(std::move(render)), onApply_(std::move(apply))
+{
+    setWindowTitle(QStringLiteral("Transposer"));
+    setObjectName(QStringLiteral("TransposeWindow"));
+
+    semitones_ = new IntervalBox(this);
+    semitones_->setObjectName(QStringLiteral("TransposeSemitones"));
+    semitones_->setRange(-11, 11);
+    semitones_->setValue(0);
+    semitones_->setAccelerated(false);
+
+    // The keys of the sheet's own mode, from C up; the sheet's key is the one
+    // shown while the interval is nought.
+    keys_ = new QComboBox(this);
+    keys_->setObjectName(QStringLiteral("TransposeKey"));
+    const bool minor = key_ && key_->minor;
+    for (int tonic = 0; tonic < 12; ++tonic)
+        keys_->addItem(chart::keyName({tonic, minor}), tonic);
+    keys_->setEnabled(key_.has_value());
+    auto* keyNote = new QLabel(this);
+    keyNote->setObjectName(QStringLiteral("TransposeKeyNote"));
+    keyNote->setText(key_ ? QStringLiteral("la grille est en %1, d'après son dernier accord").arg(chart::keyName(*key_))
+                          : u8("la grille n'a pas d'accord qui dise sa tonalité"));
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(keys_);
+    keyRow->addWidget(keyNote, 1);
+
+    sharps_ = new QRadioButton(u8("Dièses"), this);
+    flats_ = new QRadioButton(u8("Bémols"), this);
+    byKey_ = new QRadioButton(u8("Selon la tonalité"), this);
+    byKey_->setToolTip(u8("Les altérations de la tonalité atteinte : Eb et non D# dans les tonalités à bémols"));
+    byKey_->setChecked(true);
+    auto* spellings = new QButtonGroup(this);
+    auto* spellingRow = new QHBoxLayout;
+    for (QRadioButton* b : {sharps_, flats_, byKey_}) {
+        spellings->addButton(b);
+        spellingRow->addWidget(b);
+    }
+    spellingRow->addStretch(1);
+
+    auto* choices = new QFormLayout;
+    choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    choices->addRow(QStringLiteral("&Demi-tons :"), semitones_);
+    auto* keyLabel = new QLabel(u8("&Tonalité :"), this);
+    keyLabel->setBuddy(keys_);
+    choices->addRow(keyLabel, keyRow);
+    choices->addRow(u8("Altérations :"), spellingRow);
+
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("TransposePreview"));
+    picture_->setFixedSize(qRound(1025 * PreviewScale), qRound(684 * PreviewScale));
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("TransposeMessage"));
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setMinimumHeight(2 * message_->fontMetrics().height());
+
+    // Entrée applies, as Ctrl+Entrée does in the grid window; Échap cancels.
+    apply_ = new QPushButton(QStringLiteral("&Appliquer"), this);
+    apply_->setObjectName(QStringLiteral("TransposeApply"));
+    apply_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Annuler"), this);
+    cancel_->setAutoDefault(false);
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        ui::guarded(this, [this] {
+            onApply_(semitones(), spelling());
+            accept();
+        });
+    });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, apply_, &QPushButton::click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(message_, 1);
+    buttons->addWidget(apply_, 0, Qt::AlignBottom);
+    buttons->addWidget(cancel_, 0, Qt::AlignBottom);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(choices);
+    all->addWidget(picture_);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(semitones_, &QSpinBox::valueChanged, this, [this] { ui::guarded(this, [this] { semitonesChanged(); }); });
+    connect(keys_, &QComboBox::activated, this, [this] { ui::guarded(this, [this] { keyChosen(); }); });
+    connect(spellings, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        if (on)
+            ui::guarded(this, [this] { refresh(); });
+    });
+    ui::guarded(this, [this] { semitonesChanged(); });
+}
+
+int TransposeWindow::semitones() const
+{
+    return semitones_->value();
+}
+
+chart::Accidentals TransposeWindow::spelling() const
+{
+    if (sharps_->isChecked())
+        return chart::Accidentals::Sharps;
+    if (flats_->isChecked())
+        return chart::Accidentals::Flats;
+    return chart::keySpelling(sheet_, semitones());
+}
+
+chart::Sheet TransposeWindow::transposedSheet() const
+{
+    return chart::transposed(sheet_, semitones(), spelling());
+}
+
+void TransposeWindow::semitonesChanged()
+{
+    if (key_) {
+        const QSignalBlocker quiet(keys_);
+        keys_->setCurrentIndex(chart::transposedKey(*key_, semitones()).tonic);
+    }
+    refresh();
+}
+
+void TransposeWindow::keyChosen()
+{
+    if (!key_)
+        return;
+    // The shorter way to the key chosen; the interval's own change shows it.
+    const int to = chart::semitonesBetween(*key_, {keys_->currentData().toInt(), key_->minor});
+    if (to == semitones())
+        return refresh();
+    semitones_->setValue(to);
+}
+
+void TransposeWindow::refresh()
+{
+    const chart::Sheet transposed = transposedSheet();
+    QString text = QStringLiteral("%1 : %2 mesure%3 transposée%3")
+                       .arg(interval(semitones()))
+                       .arg(measures(sheet_))
+                       .arg(measures(sheet_) > 1 ? QStringLiteral("s") : QString());
+    if (key_)
+        text += QStringLiteral(", de %1 en %2")
+                    .arg(chart::keyName(*key_), chart::keyName(chart::transposedKey(*key_, semitones())));
+    text += u'.';
+    if (pictureOnly_ > 0)
+        text += QStringLiteral(" %1 case%2 sans accords enregistrés (image seule) reste%3 telle%2 quelle%2.")
+                    .arg(pictureOnly_)
+                    .arg(pictureOnly_ > 1 ? QStringLiteral("s") : QString())
+                    .arg(pictureOnly_ > 1 ? QStringLiteral("nt") : QString());
+    message_->setText(text);
+    shown_ = render_(transposed);
+    picture_->setPixmap(QPixmap::fromImage(
+        shown_.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
