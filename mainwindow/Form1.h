@@ -220,8 +220,8 @@ public:
     // fields stay, and picture-only cells stay as they are and are counted in a
     // message. With nothing recorded, a message and no change.
     void transposeSheet(int semitones, chart::Accidentals spelling);
-    // Cells that hold a picture but no record: their pixels differ from the blank
-    // sheet's cell and from a white one, and no stamp recorded them.
+    // Cells that hold a picture but no record: inside their grid lines, their
+    // pixels differ from the blank sheet's and are not all white.
     int pictureOnlyCells();
     // The undo step's name: "transposition de +2 demi-tons".
     static QString transposeStep(int semitones);

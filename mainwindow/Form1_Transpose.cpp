@@ -53,7 +53,8 @@ QString TForm1::transposeStep(int semitones)
 int TForm1::pictureOnlyCells()
 {
     // A cell as a new sheet has it holds nothing to transpose, nor does one left
-    // white below a loaded picture of fewer lines.
+    // white below a loaded picture of fewer lines, whose top grid line is the
+    // last one saved: only what lies inside the grid lines counts.
     QImage blank;
     try {
         blank = readBlankSheet();
@@ -61,16 +62,16 @@ int TForm1::pictureOnlyCells()
         blank = sheet::blankSheet();
     }
     const QImage& picture = Vu->image();
-    QImage white(sheet::CellWidth, sheet::CellHeight, QImage::Format_RGB32);
+    QImage white(sheet::CellWidth - 1, sheet::CellHeight - 1, QImage::Format_RGB32);
     white.fill(Qt::white);
     int count = 0;
     for (int i = 0; i < chart::CellCount; ++i) {
         const sheet::Cell cell{i % chart::Columns, i / chart::Columns};
-        const QRect area = sheet::stampDestination(cell);
-        if (history_->record(cell) || !picture.rect().contains(area))
+        const QRect inside = sheet::stampDestination(cell).adjusted(1, 1, 0, 0);
+        if (history_->record(cell) || !picture.rect().contains(inside))
             continue;
-        const QImage pixels = picture.copy(area);
-        count += pixels != blank.copy(area) && pixels != white;
+        const QImage pixels = picture.copy(inside);
+        count += pixels != blank.copy(inside) && pixels != white;
     }
     return count;
 }

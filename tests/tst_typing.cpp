@@ -5,6 +5,7 @@
 #include "mainwindow/GridWindow.h"
 #include "sheet/Geometry.h"
 #include "sheet/Signs.h"
+#include "tests/support/ByHand.h"
 #include "tests/support/Scripted.h"
 #include "ui/Lookup.h"
 
@@ -23,6 +24,9 @@
 #include <QTest>
 
 using testing::centreOf;
+using testing::composeByHand;
+using testing::stampByHand;
+using testing::typeKeys;
 using testing::Fixture;
 using testing::Snapshot;
 
@@ -78,97 +82,6 @@ chart::Marks marks(chart::Edge left, chart::Edge right, int volta = 0, const cha
     m.volta = volta;
     m.label = u8(label);
     return m;
-}
-
-// The palette cell showing `chord`, as a point of the form; none when the
-// palette lacks it.
-std::optional<QPoint> inPalette(const TForm1& w, const QString& chord)
-{
-    for (int row = 0; row < w.SGOr->rowCount(); ++row)
-        for (int col = 0; col < w.SGOr->colCount(); ++col)
-            if (w.SGOr->cell(col, row) == chord)
-                return w.SGOr->pos() + QPoint(63 * col + 30, 16 * row + 7);
-    return std::nullopt;
-}
-
-// Keys typed into whatever has the keyboard focus, one by one as a user types them.
-void typeKeys(Fixture& f, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(f.window(), c.toLatin1());
-}
-
-// A measure composed with the mouse and the keyboard as a user makes it: the
-// template clicked, each chord dragged from the palette or typed into the green
-// box (its symbols from their buttons) and put into its slot, each sign and text
-// label dragged over the template, a label's text typed first.
-void composeByHand(Fixture& f, const chart::Measure& m)
-{
-    TForm1& w = *f.form;
-    const QRect tpl = chart::templateRect(m.templ);
-    // Where neither a slot nor a sign or label left over the template lies.
-    f.click(f.onWindow(tpl.topLeft() + QPoint(20, 60)));
-    QVERIFY(!w.templateSlots(m.templ).empty() ? w.templateSlots(m.templ)[0]->isEnabled()
-                                              : (m.templ == 6 ? w.Ed6 : w.Ed7)->isEnabled());
-    const std::vector<ui::Label*> slotLabels = w.templateSlots(m.templ);
-    for (size_t i = 0; i < slotLabels.size(); ++i) {
-        const QString chord = m.chords[qsizetype(i)];
-        const QPoint to = f.onWindow(slotLabels[i]->geometry().center());
-        if (const std::optional<QPoint> from = inPalette(w, chord)) {
-            f.press(f.onWindow(*from));
-            f.move(f.onWindow(*from + QPoint(5, 0)));
-            f.move(to);
-            f.release(to);
-        } else {
-            f.doubleClick(f.onWindow(w.Edit0->geometry().center()));   // empties the box
-            for (const QChar c : chord) {
-                const ui::Label* symbol = c == QChar(0x00D8) ? w.Label12 : c == QChar(0x0394) ? w.Label13
-                                        : c == QChar(0x25A0)                                 ? w.Label14
-                                                                                             : nullptr;
-                if (symbol)
-                    f.click(f.onWindow(symbol->geometry().center()));
-                else
-                    QTest::keyClick(f.window(), c.toLatin1());
-            }
-            QCOMPARE(w.Edit0->text(), chord);
-            if (slotLabels[i] == w.Ed1)
-                f.doubleClick(to);
-            else
-                f.click(to);
-        }
-        QCOMPARE(slotLabels[i]->caption(), chord);
-    }
-    // Labels are typed into first, at home: once a small item lies over the
-    // template, every move gives the focus back to the palette.
-    for (const chart::Overlay& o : m.overlays) {
-        auto* label = dynamic_cast<ui::Edit*>(ui::childNamed(&w, o.item));
-        if (!label)
-            continue;
-        // The press starts a move that the release ends at once.
-        f.drag(f.onWindow(label->geometry().center()), {});
-        QTRY_VERIFY(label->hasFocus());
-        f.key(Qt::Key_A, Qt::ControlModifier);
-        typeKeys(f, o.text);
-        QCOMPARE(label->text(), o.text);
-    }
-    for (const chart::Overlay& o : m.overlays) {
-        QWidget* item = ui::childNamed(&w, o.item);
-        const QPoint grip(item->width() / 2, item->height() / 2);
-        const QPoint from = f.onWindow(item->pos() + grip);
-        const QPoint to = f.onWindow(tpl.topLeft() + o.offset + grip);
-        f.drag(from, {(from + to) / 2, to});
-        QCOMPARE(item->pos(), tpl.topLeft() + o.offset);
-    }
-}
-
-// Every cell of `s` composed by hand and double-clicked into its place.
-void stampByHand(Fixture& f, const chart::Sheet& s)
-{
-    for (int i = 0; i < chart::CellCount; ++i)
-        if (const std::optional<chart::Measure>& m = s.cells[size_t(i)]) {
-            composeByHand(f, *m);
-            f.doubleClick(f.onWindow(cellCentre(i % 8, i / 8)));
-        }
 }
 
 // Whether `img` shows the current cell's frame anywhere.
