@@ -1,6 +1,6 @@
 // Cost of typing the chords: a full sheet of 64 measures read from its text,
 // composed and stamped as one step; the grid window's preview at each key; one
-// measure typed into a cell.
+// measure typed into a cell; the whole sheet transposed.
 #include "chart/Grid.h"
 #include "mainwindow/GridWindow.h"
 #include "sheet/History.h"
@@ -69,6 +69,28 @@ void BM_ComposedSheet(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ComposedSheet)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// A full sheet transposed up a tone: every measure composed again with its chords
+// moved and stamped in its cell, one undo step. A fresh window each time, so that
+// no transposed measure was composed before.
+void BM_TransposedSheet(benchmark::State& state)
+{
+    const chart::Sheet sheet = chart::readGrid(fullGrid()).value();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<testing::Fixture>();
+        f->form->stampSheet(sheet, f->form->Vu->image().copy(), sheet::typedGridStep(), true);
+        state.ResumeTiming();
+        f->form->transposeSheet(2, chart::Accidentals::Sharps);
+        benchmark::DoNotOptimize(f->form->Vu->image().constBits());
+        state.PauseTiming();
+        if (f->form->history().undoText() != TForm1::transposeStep(2))
+            state.SkipWithError("the sheet was not transposed");
+        f.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TransposedSheet)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // One key typed into the grid window's text: read again, the changed measure
 // composed, the sheet drawn and shown.

@@ -55,13 +55,8 @@ int TForm1::pictureOnlyCells()
     // A cell as a new sheet has it holds nothing to transpose, nor does one left
     // white below a loaded picture of fewer lines, whose top grid line is the
     // last one saved: only what lies inside the grid lines counts.
-    QImage blank;
-    try {
-        blank = readBlankSheet();
-    } catch (const ui::Error&) {
-        blank = sheet::blankSheet();
-    }
     const QImage& picture = Vu->image();
+    QImage blank;   // read once a cell without a record calls for it
     QImage white(sheet::CellWidth - 1, sheet::CellHeight - 1, QImage::Format_RGB32);
     white.fill(Qt::white);
     int count = 0;
@@ -71,7 +66,16 @@ int TForm1::pictureOnlyCells()
         if (history_->record(cell) || !picture.rect().contains(inside))
             continue;
         const QImage pixels = picture.copy(inside);
-        count += pixels != blank.copy(inside) && pixels != white;
+        if (pixels == white)
+            continue;
+        if (blank.isNull()) {
+            try {
+                blank = readBlankSheet();
+            } catch (const ui::Error&) {
+                blank = sheet::blankSheet();
+            }
+        }
+        count += pixels != blank.copy(inside);
     }
     return count;
 }
