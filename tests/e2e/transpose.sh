@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Transposing on the real binary in a real X server, driven by xdotool: a grid in C
+# typed into the grid window, moved up a tone with Ctrl+T, the arrow keys and
+# Entrée, and saved; the same grid typed in D and saved. The two pictures must be
+# the same to the pixel.
+# Usage: transpose.sh <path-to-harmobloc>   (run from the folder holding Grille.bmp)
+set -uo pipefail
+app=$(readlink -f "$1")
+
+work=$(mktemp -d)
+xvfb=""; prog=""
+cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+. "$(dirname "$0")/session.sh"
+need_tools Xvfb xdotool convert compare xwininfo
+start_x 1600x1050
+
+start_program "$app"
+line() { xdotool type --delay 25 "$1"; shift; [ $# -gt 0 ] && xdotool key --delay 60 "$@"; sleep 0.2; }
+gone() {   # waits until no window named $1 shows
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+# A whole grid typed into the grid window, in place of what it held.
+type_grid() {
+    xdotool key ctrl+e
+    dialog 'Saisir la grille'
+    xdotool key ctrl+a
+    line "$1" ctrl+Return
+    gone 'Saisir la grille'
+}
+
+click 1100 600                          # a sheet cell: the window has the keys
+type_grid "Intro |: C . . . | Am7 . . . | Dm7 . G7 . | C/E . G7 . | C . . . :|"
+xdotool key ctrl+t
+dialog '^Transposer$'
+xdotool key --delay 80 Up Up Return
+gone '^Transposer$' || { echo "FAIL: the window did not close on Entrée"; exit 1; }
+save_sheet "$work/moved.bmp"
+
+type_grid "Intro |: D . . . | Bm7 . . . | Em7 . A7 . | D/F# . A7 . | D . . . :|"
+save_sheet "$work/typed.bmp"
+
+fails=0
+for f in moved typed; do
+    [ -s "$work/$f.bmp" ] || { echo "FAIL: $f.bmp was not saved"; fails=1; }
+done
+if [ $fails -eq 0 ]; then
+    diff=$(compare -metric AE "$work/moved.bmp" "$work/typed.bmp" null: 2>&1)
+    strokes=$(convert "$work/moved.bmp" -crop 640x82+0+27 +repage -colorspace gray -threshold 50% -negate \
+                  -format '%[fx:mean*w*h]' info:)
+    if [ "$diff" = "0" ] && awk -v v="$strokes" 'BEGIN { exit !(v >= 500) }'; then
+        echo "ok: the grid moved up a tone equals the grid typed in D, $strokes dark pixels in its first line"
+    else
+        echo "FAIL: $diff pixels differ, $strokes dark pixels in the first line"; fails=1
+    fi
+fi
+[ $fails -eq 0 ] || { import -window root "$work/fail.png"; cp "$work"/*.png "$work"/*.bmp /tmp/ 2>/dev/null; }
+exit $fails
