@@ -122,10 +122,13 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
     apply_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("Annuler"), this);
     cancel_->setAutoDefault(false);
+    // The window closes first: a message about cells left alone shows over the sheet.
     connect(apply_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
-            onApply_(semitones(), spelling());
+            const int by = semitones();
+            const chart::Accidentals spelled = spelling();
             accept();
+            onApply_(by, spelled);
         });
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
