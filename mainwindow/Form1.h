@@ -203,7 +203,9 @@ public:
     // Loads the first grid of a ChordPro file as a new sheet, with the question
     // about unsaved work already settled.
     void loadChordPro(const QString& fileName);
-    // The cells that show a measure with no record: their chords are not known.
+    // The cells that show a measure with no record, by line * 8 + column: their
+    // chords are not known. Inside their grid lines they differ from the blank
+    // sheet's cell and are not all white.
     QList<int> pictureOnlyCells();
     // Writes the sheet's recorded measures and header as a ChordPro file.
     void ExportChordPro(QObject* Sender);
@@ -220,9 +222,6 @@ public:
     // fields stay, and picture-only cells stay as they are and are counted in a
     // message. With nothing recorded, a message and no change.
     void transposeSheet(int semitones, chart::Accidentals spelling);
-    // Cells that hold a picture but no record: inside their grid lines, their
-    // pixels differ from the blank sheet's and are not all white.
-    int pictureOnlyCells();
     // The undo step's name: "transposition de +2 demi-tons".
     static QString transposeStep(int semitones);
 

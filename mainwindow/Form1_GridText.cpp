@@ -126,21 +126,32 @@ void TForm1::loadChordPro(const QString& fileName)
 
 QList<int> TForm1::pictureOnlyCells()
 {
-    // A cell holds chords nobody recorded when its pixels are not those of the
-    // blank sheet; the blank cell is the file's, as clearing a cell uses it.
-    QImage blank;
-    try {
-        blank = readBlankSheet();
-    } catch (const ui::Error&) {
-        blank = sheet::blankSheet();
-    }
+    // A cell holds chords nobody recorded when, inside its grid lines, its pixels
+    // are not those of the blank sheet (the file's, as clearing a cell uses it).
+    // A white cell holds nothing either: below a loaded sheet of fewer lines the
+    // cells are white, the last line saved giving their top grid line.
     const QImage picture = Vu->image().convertToFormat(QImage::Format_RGB32);
-    blank = blank.convertToFormat(QImage::Format_RGB32);
+    QImage white(sheet::CellWidth - 1, sheet::CellHeight - 1, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage blank;   // read once a cell calls for it: a sheet recorded throughout does not
     const chart::Cells& records = history().records();
     QList<int> cells;
     for (int i = 0; i < chart::CellCount; ++i) {
-        const QRect area = sheet::stampDestination({i % chart::Columns, i / chart::Columns});
-        if (!records[size_t(i)] && picture.copy(area) != blank.copy(area))
+        const QRect inside = sheet::stampDestination({i % chart::Columns, i / chart::Columns}).adjusted(1, 1, 0, 0);
+        if (records[size_t(i)] || !picture.rect().contains(inside))
+            continue;
+        const QImage pixels = picture.copy(inside);
+        if (pixels == white)
+            continue;
+        if (blank.isNull()) {
+            try {
+                blank = readBlankSheet();
+            } catch (const ui::Error&) {
+                blank = sheet::blankSheet();
+            }
+            blank = blank.convertToFormat(QImage::Format_RGB32);
+        }
+        if (pixels != blank.copy(inside))
             cells << i;
     }
     return cells;

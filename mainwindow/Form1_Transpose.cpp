@@ -3,7 +3,6 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/TransposeWindow.h"
 #include "chart/Transpose.h"
-#include "sheet/Geometry.h"
 #include "ui/Guard.h"
 
 namespace {
@@ -50,36 +49,6 @@ QString TForm1::transposeStep(int semitones)
         .arg(std::abs(semitones) > 1 ? QStringLiteral("s") : QString());
 }
 
-int TForm1::pictureOnlyCells()
-{
-    // A cell as a new sheet has it holds nothing to transpose, nor does one left
-    // white below a loaded picture of fewer lines, whose top grid line is the
-    // last one saved: only what lies inside the grid lines counts.
-    const QImage& picture = Vu->image();
-    QImage blank;   // read once a cell without a record calls for it
-    QImage white(sheet::CellWidth - 1, sheet::CellHeight - 1, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    int count = 0;
-    for (int i = 0; i < chart::CellCount; ++i) {
-        const sheet::Cell cell{i % chart::Columns, i / chart::Columns};
-        const QRect inside = sheet::stampDestination(cell).adjusted(1, 1, 0, 0);
-        if (history_->record(cell) || !picture.rect().contains(inside))
-            continue;
-        const QImage pixels = picture.copy(inside);
-        if (pixels == white)
-            continue;
-        if (blank.isNull()) {
-            try {
-                blank = readBlankSheet();
-            } catch (const ui::Error&) {
-                blank = sheet::blankSheet();
-            }
-        }
-        count += pixels != blank.copy(inside);
-    }
-    return count;
-}
-
 void TForm1::TransposerClick(QObject*)
 {
     cancelCellEditor();
@@ -94,7 +63,7 @@ void TForm1::TransposerClick(QObject*)
         return;
     }
     auto* w = new TransposeWindow(
-        this, recorded, pictureOnlyCells(),
+        this, recorded, int(pictureOnlyCells().size()),
         [this](const chart::Sheet& s) {
             // The header as the sheet will show it: the fields' texts while they
             // show, the picture's own band while they hide.
@@ -118,6 +87,6 @@ void TForm1::transposeSheet(int semitones, chart::Accidentals spelling)
     // The header fields stay as they are: only the cells' chords move.
     history_->replaceSheet(stampedPicture(moved, Vu->image()), canvas_->fields(), transposeStep(semitones),
                            moved.cells);
-    if (const int untouched = pictureOnlyCells())
+    if (const int untouched = int(pictureOnlyCells().size()))
         services().dialogs->inform(leftAlone(untouched));
 }

@@ -308,7 +308,7 @@ void TestTranspose::pictureOnlyCellsStayAndAreCounted()
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     if (typed)
         w.stampMeasure(measure(1, {"Am"}), {4, 4});
-    QCOMPARE(w.pictureOnlyCells(), pictures);
+    QCOMPARE(int(w.pictureOnlyCells().size()), pictures);
     const Snapshot before = Snapshot::of(w);
     const int steps = w.history().undoableSteps();
 
@@ -400,7 +400,7 @@ void TestTranspose::roundTripThroughASavedFile()
     QCOMPARE(testing::darkPixels(loaded, QRect(0, kept.bottom() + 1, 1025, 684 - kept.height())), 0);
     QCOMPARE(w.history().records(), records);
     QCOMPARE((QStringList{w.Edit2->text(), w.Edit3->text(), w.Edit4->text()}), texts);
-    QCOMPARE(w.pictureOnlyCells(), 0);   // the white lines below the two saved are not pictures
+    QVERIFY(w.pictureOnlyCells().isEmpty());   // the white lines below the two saved are not pictures
 
     // Up a tone into G, sharps by its key; then down again into F, flats.
     transposeByKeys(f, 2);
