@@ -50,6 +50,8 @@ public:
     QImage CopiedCell;      // the measure last copied from the sheet, 128 x 82; null before
     sheet::Record CopiedRecord;   // what that cell was stamped from
     QString LastFolder;     // the folder of the last file chosen in this run
+    // The header texts the last file loaded kept with its picture, if it kept any.
+    std::optional<sheet::HeaderTexts> LoadedHeader;
 
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);

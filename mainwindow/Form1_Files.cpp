@@ -69,6 +69,9 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     showSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, {false, texts},
               sheet::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells);
     ResetSignPositions(this);
+    LoadedHeader.reset();
+    if (header.title || header.author || header.tempo)
+        LoadedHeader = texts;
     if (saved.status == files::SavedRecords::Status::Valid) {
         Choi->setText(sheet::choiceText(saved.sheet.lines));
         SheetHeight = sheet::heightForLines(saved.sheet.lines);

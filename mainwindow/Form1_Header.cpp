@@ -35,8 +35,14 @@ void TForm1::Edit3Exit(QObject*)
 
 void TForm1::BMTAClick(QObject*)
 {
+    // Fields a load hid that still hold the texts the file kept with its picture
+    // come back with them; otherwise they start again from the placeholders.
+    const bool hidden = Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden();
+    const bool keep = hidden && LoadedHeader && canvas_->fields().texts == *LoadedHeader;
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->show();
+    if (keep)
+        return;
     Edit2->setText(sheet::DefaultTempo);
     Edit3->setText(sheet::DefaultTitle);
     Edit4->setText(sheet::DefaultAuthor);

@@ -339,9 +339,9 @@ void TestFiles::roundTrip()
     // The fields are hidden and the loaded header shows through in the window.
     QVERIFY(w.Edit2->isHidden() && w.Edit3->isHidden() && w.Edit4->isHidden());
     QCOMPARE(w.grabClient(QRect(10, 313, 1017, 20)), saved.copy(4, 6, 1017, 20));
-    // BMTA brings them back with their default texts.
+    // BMTA brings them back with the texts the file kept.
     f.click(centreOf(w.BMTA, &w));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("Auteur du Titre"));
+    QCOMPARE(w.Edit4->text(), QStringLiteral("J. Auteur"));
     QVERIFY(w.Edit4->isVisible());
 }
 

@@ -842,6 +842,11 @@ void TestTyping::savedSheetKeepsItsChords()
     QCOMPARE(v.Edit4->text(), QStringLiteral("Moi"));
     QCOMPARE(v.Choi->text(), sheet::choiceText(2));
     QVERIFY(!v.history().modified());
+    // "Changer Mesure,Titre,Auteur" shows them, not the placeholders.
+    g.click(g.onWindow(v.BMTA->geometry().center()));
+    QVERIFY(v.Edit3->isVisible());
+    QCOMPARE(v.Edit2->text(), QStringLiteral("4/4 - 120"));
+    QCOMPARE(v.Edit4->text(), QStringLiteral("Moi"));
     // Saved again, the file is the same.
     const QString again = folder.filePath(QStringLiteral("encore.bmp"));
     saveAs(g, again);
