@@ -855,7 +855,9 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
         static const QRegularExpression timeFirst(QStringLiteral("^(\\d+/\\d+)(?: (\\S.*))?$"));
         const QString tempo = h.tempo->trimmed();
         const QRegularExpressionMatch split = timeFirst.match(tempo);
-        if (split.hasMatch()) {
+        // Split only where the reader joins the two back the same: a directive's
+        // value loses its outer spaces, a no-break space among them.
+        if (split.hasMatch() && split.captured(2) == split.captured(2).trimmed()) {
             out << directiveLine("time", split.captured(1));
             if (split.hasCaptured(2))
                 out << directiveLine("tempo", split.captured(2));

@@ -599,6 +599,7 @@ void TestChart::roundTrip_data()
     QTest::newRow("words and signs everywhere")
         << u8("Intro Fin Coda Segno libre |: C :|\n| D |\nLabel long de texte |1 E |\n|| F |.") << 1;
     QTest::newRow("header only tempo") << QStringLiteral("{tempo: 4/4 Swing}\n| C |") << 1;
+    QTest::newRow("time then a no-break space") << u8("{time: 4/4 \u00A0Swing}\n| C |") << 1;
     QTest::newRow("empty header fields") << QStringLiteral("{title:}\n{artist:}\n{tempo:}\n| C |") << 1;
     QTest::newRow("names as typed") << u8("| E♭7♯9/G . N.C. . | % C | C~% |") << 1;
 }
