@@ -7,11 +7,8 @@
 set -uo pipefail
 app=$(readlink -f "$1")
 
-work=$(mktemp -d)
-xvfb=""; prog=""
-cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
 . "$(dirname "$0")/session.sh"
+open_session
 need_tools Xvfb xdotool convert xwininfo
 start_x 1600x1050
 

@@ -2,6 +2,18 @@
 # gestures on the program's window. Sourced; at X Y moves the pointer to point
 # X, Y of the form, and start_program sets win, the main window.
 
+# The common start of a session: a work folder in `work`, and on exit the
+# program and the server stopped and the folder removed. Sessions that start a
+# window manager or helpers of their own set their own trap instead.
+open_session() {
+    work=$(mktemp -d)
+    xvfb=""; prog=""
+    trap 'kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+}
+
+# Types a line of text, then the keys named after it.
+line() { xdotool type --delay 25 "$1"; shift; [ $# -gt 0 ] && xdotool key --delay 60 "$@"; sleep 0.2; }
+
 # Starts Xvfb with one screen of $1 (WxH) and points DISPLAY at it; xvfb holds its
 # process. The server picks a free display itself and writes its number once it
 # is ready: a number chosen here could be taken by a session running at once.

@@ -7,16 +7,12 @@
 set -uo pipefail
 app=$(readlink -f "$1")
 
-work=$(mktemp -d)
-xvfb=""; prog=""
-cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
 . "$(dirname "$0")/session.sh"
+open_session
 need_tools Xvfb xdotool convert compare xwininfo
 start_x 1600x1050
 
 start_program "$app"
-line() { xdotool type --delay 25 "$1"; shift; [ $# -gt 0 ] && xdotool key --delay 60 "$@"; sleep 0.2; }
 gone() {   # waits until no window named $1 shows
     for _ in $(seq 50); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0

@@ -7,17 +7,12 @@
 set -uo pipefail
 app=$(readlink -f "$1")
 
-work=$(mktemp -d)
-xvfb=""; prog=""
-cleanup() { kill "$prog" "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
 . "$(dirname "$0")/session.sh"
+open_session
 need_tools Xvfb xdotool convert compare xwininfo
 start_x 1600x1050
 
 start_program "$app"
-# Types a line of text, then the keys that follow it.
-line() { xdotool type --delay 25 "$1"; shift; [ $# -gt 0 ] && xdotool key --delay 60 "$@"; sleep 0.2; }
 
 measures=("Intro |: Dm7 . G7 ." "C A7 Dm ." "Em . A7 D7" "Gm7 C7 F Bb :|")
 
