@@ -188,6 +188,11 @@ Marks marksOf(const Measure& m)
     return marks;
 }
 
+bool anyMeasure(const Cells& cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [](const std::optional<Measure>& m) { return m.has_value(); });
+}
+
 Measure keepingPlaces(Measure typed, const Measure& before)
 {
     if (typed.templ == before.templ && marksOf(typed) == marksOf(before))

@@ -111,6 +111,9 @@ struct Header {
 // What each cell was stamped from, by line * 8 + column.
 using Cells = std::array<std::optional<Measure>, CellCount>;
 
+// Whether any cell holds a measure.
+bool anyMeasure(const Cells& cells);
+
 struct Sheet {
     Cells cells;                                           // line * 8 + column
     int lines = 1;                                         // sheet lines used, 1 to 8

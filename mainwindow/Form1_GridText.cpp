@@ -167,7 +167,7 @@ void TForm1::ExportChordPro(QObject*)
 {
     cancelCellEditor();
     const chart::Sheet s = recordedSheet();
-    if (std::none_of(s.cells.begin(), s.cells.end(), [](const auto& m) { return m.has_value(); }))
+    if (!chart::anyMeasure(s.cells))
         throw ui::Error(QStringLiteral("Aucune mesure de la grille n'a d'accords connus : il n'y a rien à exporter "
                                        "en ChordPro. Les accords sont connus des mesures tamponnées dans ce "
                                        "programme, à la souris ou au clavier."));

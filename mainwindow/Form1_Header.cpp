@@ -37,8 +37,8 @@ void TForm1::BMTAClick(QObject*)
 {
     // Fields a load hid that still hold the texts the file kept with its picture
     // come back with them; otherwise they start again from the placeholders.
-    const bool hidden = Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden();
-    const bool keep = hidden && LoadedHeader && canvas_->fields().texts == *LoadedHeader;
+    const sheet::HeaderFields fields = canvas_->fields();
+    const bool keep = !fields.shown && LoadedHeader && fields.texts == *LoadedHeader;
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->show();
     if (keep)

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool anyRecord(const chart::Cells& cells)
-{
-    return std::any_of(cells.begin(), cells.end(), [](const std::optional<chart::Measure>& m) { return m.has_value(); });
-}
-
 QString nothingToTranspose()
 {
     return QString::fromUtf8("Rien à transposer : aucune mesure de cette grille ne garde ses accords.\n"
@@ -58,7 +53,7 @@ void TForm1::TransposerClick(QObject*)
         return;
     }
     const chart::Sheet recorded = recordedSheet();
-    if (!anyRecord(recorded.cells)) {
+    if (!chart::anyMeasure(recorded.cells)) {
         services().dialogs->inform(nothingToTranspose());
         return;
     }
@@ -79,7 +74,7 @@ void TForm1::TransposerClick(QObject*)
 void TForm1::transposeSheet(int semitones, chart::Accidentals spelling)
 {
     const chart::Sheet recorded = recordedSheet();
-    if (!anyRecord(recorded.cells)) {
+    if (!chart::anyMeasure(recorded.cells)) {
         services().dialogs->inform(nothingToTranspose());
         return;
     }

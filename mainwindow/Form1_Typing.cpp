@@ -134,7 +134,7 @@ QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
 
 sheet::HeaderTexts TForm1::headerFor(const chart::Sheet& s, bool keepFields) const
 {
-    const bool keep = keepFields && !(Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden());
+    const bool keep = keepFields && canvas_->fields().shown;
     auto pick = [&](const std::optional<QString>& given, const ui::Edit* field, const QString& byDefault) {
         return given ? *given : keep ? field->text() : byDefault;
     };
