@@ -265,6 +265,10 @@ private:
     // mainwindow/Form1_Files.cpp: a file dialog opening where files go, remembering the folder.
     // A save dialog offers `saveFilter` alone when it is given.
     QString chooseFile(const QString& suffix, bool forSaving, const QString& saveFilter = QString());
+    // Whether to write the file `named`, the name `chosen` in a save dialog once
+    // its suffix is added: when that makes another file that exists, the dialog
+    // never asked about it, so the user is asked here.
+    bool mayWriteAs(const QString& chosen, const QString& named);
     // mainwindow/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
     // folder or else the program's own folders.
     QImage readBlankSheet();

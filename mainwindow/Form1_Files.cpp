@@ -110,3 +110,9 @@ QString TForm1::chooseFile(const QString& suffix, bool forSaving, const QString&
     return fileName;
 }
 
+
+bool TForm1::mayWriteAs(const QString& chosen, const QString& named)
+{
+    return named == chosen || !QFileInfo::exists(named)
+        || services().dialogs->askYesNo(files::replaceQuestion(named)) == ui::Answer::Yes;
+}

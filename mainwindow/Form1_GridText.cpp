@@ -159,8 +159,7 @@ QList<int> TForm1::pictureOnlyCells()
 
 QString TForm1::chordProExportName(const QString& chosen)
 {
-    const QString suffix = QFileInfo(chosen).suffix().toLower();
-    return chart::chordProSuffixes().contains(suffix) ? chosen : chosen + QStringLiteral(".cho");
+    return isChordProFile(chosen) ? chosen : chosen + QStringLiteral(".cho");
 }
 
 void TForm1::ExportChordPro(QObject*)
@@ -174,10 +173,8 @@ void TForm1::ExportChordPro(QObject*)
     const QString chosen = chooseFile(QStringLiteral("cho"), true, chordProFilter());
     if (chosen.isEmpty())
         return;
-    // The dialog checked the name as typed; with the suffix added it may be another file.
     const QString fileName = chordProExportName(chosen);
-    if (fileName != chosen && QFileInfo::exists(fileName)
-        && services().dialogs->askYesNo(files::replaceQuestion(fileName)) != ui::Answer::Yes)
+    if (!mayWriteAs(chosen, fileName))
         return;
     const QList<int> unknown = pictureOnlyCells();
     files::writeFile(chart::writeChordPro(s, unknown).toUtf8(), fileName);

@@ -30,8 +30,7 @@ void TForm1::ImpriClick(QObject*)
         // A PDF file is named as one, whatever the dialog let through; a file of
         // that name that the dialog did not ask about is not replaced unasked.
         pdfName = files::pdfFileName(chosen);
-        if (pdfName != chosen && QFileInfo::exists(pdfName)
-            && services().dialogs->askYesNo(files::replaceQuestion(pdfName)) != ui::Answer::Yes)
+        if (!mayWriteAs(chosen, pdfName))
             return;
         pdf = printer->pdfFile(pdfName);
         printer = pdf.get();
