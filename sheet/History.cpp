@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cstring>
+#include <utility>
 
 namespace sheet {
 
@@ -244,13 +245,22 @@ History::History(Canvas& canvas, int steps, qsizetype budget)
     packWhenIdle_.callOnTimeout([this] { packPictures(); });
 }
 
-void History::put(const QRect& area, const QImage& pixels, const QString& text)
+namespace {
+// `area` of `picture` as it is, and as it is once `pixels` are put into it: put
+// into a copy of the area rather than taken from `pixels`, the same bytes as the
+// picture will hold, whatever the format of `pixels`.
+std::pair<QImage, QImage> beforeAndAfter(const QImage& picture, const QRect& area, const QImage& pixels)
 {
-    QImage before = canvas_.picture().copy(area);
-    // Put into a copy of the area rather than taken from `pixels`: the same bytes
-    // as the picture will hold, whatever the format of `pixels`.
+    QImage before = picture.copy(area);
     QImage after = before.copy();
     putPixels(after, QPoint(0, 0), pixels);
+    return {std::move(before), std::move(after)};
+}
+} // namespace
+
+void History::put(const QRect& area, const QImage& pixels, const QString& text)
+{
+    auto [before, after] = beforeAndAfter(canvas_.picture(), area, pixels);
     if (after == before)
         return;
     push(new AreaStep(canvas_, area, std::move(before), std::move(after), text));
@@ -260,9 +270,7 @@ void History::putCell(const Cell& cell, const QImage& pixels, const Record& reco
 {
     const QRect area = stampDestination(cell);
     const size_t index = size_t(cell.line * Columns + cell.column);
-    QImage before = canvas_.picture().copy(area);
-    QImage after = before.copy();
-    putPixels(after, QPoint(0, 0), pixels);
+    auto [before, after] = beforeAndAfter(canvas_.picture(), area, pixels);
     if (after == before && record == records_[index])
         return;
     push(new AreaStep(canvas_, area, std::move(before), std::move(after), text,
