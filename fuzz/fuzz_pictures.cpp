@@ -92,10 +92,19 @@ void readRecords(const QByteArray& bytes, const QImage& picture)
     if (!same(fromFile, files::readSheetBlock(bytes, picture, path)))
         fault("the file and its bytes in memory give different records");
     // Nothing lost, nothing changed: what was read, written again for the same
-    // picture, is the block the file holds.
-    if (fromFile.status == Status::Valid && fromFile.pictureOnly == 0 && !fromFile.headerChanged) {
+    // picture, is what the file holds. When the header band changed, its texts
+    // are not kept, so only the records at the payload's end are compared.
+    if (fromFile.status == Status::Valid && fromFile.pictureOnly == 0) {
         const qint64 end = files::bmpPixelsEnd(bytes.left(files::BmpHeadBytes), bytes.size());
-        if (files::sheetBlock(fromFile.sheet, picture) != bytes.mid(end))
+        const QByteArray block = bytes.mid(end);
+        const QByteArray written = files::sheetBlock(fromFile.sheet, picture);
+        // The payload's lines, header check value and header bits come first.
+        constexpr int headerFields = 1 + 8 + 1;
+        const bool rewritten = fromFile.headerChanged
+                                   ? written.at(files::BlockHeadBytes) == block.at(files::BlockHeadBytes)
+                                         && block.endsWith(written.mid(files::BlockHeadBytes + headerFields))
+                                   : written == block;
+        if (!rewritten)
             fault("the records read do not write back as the block they came from");
     }
 }
