@@ -96,7 +96,10 @@ public:
             failed_ = true;
             return QString();
         }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A text that starts with U+FEFF keeps it: the decoder would drop it as a
+        // byte order mark, and the text would not read back as it was written.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString s = utf8(bytes_.sliced(at_, length));
         at_ += length;
         if (utf8.hasError())

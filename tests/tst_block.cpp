@@ -213,6 +213,13 @@ void TestBlock::roundTrip_data()
     invalid.at(5, 5) = measure(2, {QStringLiteral("C")});   // template 2 has two slots
     invalid.at(6, 5) = measure(6, {}, {{QStringLiteral("Inconnu"), QPoint(), QString()}});
     QTest::newRow("invalid measures are left out") << invalid << 8 << all;
+    // U+FEFF is also the byte order mark, which a UTF-8 decoder drops at the start.
+    chart::Sheet marked = all;
+    const QString mark(QChar(0xFEFF));
+    marked.header.title = mark + QStringLiteral("Valse");
+    marked.at(0, 0)->chords = {mark + QStringLiteral("C")};
+    marked.at(0, 0)->overlays[1].text = mark;
+    QTest::newRow("texts that start with U+FEFF") << marked << 8 << marked;
 }
 
 void TestBlock::roundTrip()
