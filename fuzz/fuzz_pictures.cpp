@@ -5,8 +5,9 @@
 // is a sheet bitmap or a refusal that says why, and never reads or writes memory
 // it does not own; the records are none, a valid block or a damaged one, never
 // anything in between; reading them from the file and from its bytes in memory
-// gives the same; and a block whose every check value matches the picture is the
-// very block the program writes for what was read from it.
+// gives the same; and the records of a block whose every cell matches the
+// picture write back as that block (its records alone when the header band
+// does not match).
 #include "files/Pictures.h"
 #include "files/SheetBlock.h"
 #include "sheet/Geometry.h"
