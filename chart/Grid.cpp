@@ -17,8 +17,14 @@ namespace {
 // Text, lines and tokens
 
 struct Token {
-    QStringView text;
-    int pos;   // in the whole text
+    Token() = default;
+    Token(QStringView t, int p) : text(t), pos(p) {}
+    QStringView text;   // as written
+    int pos = 0;        // in the whole text
+    enum Kind { Plain, Quoted, Note } kind = Plain;   // Note: an annotation, "*..."
+    QString value;      // a quoted token's text, or a note's
+    bool quotedNote = false;
+    QString fault;      // why its quoting cannot be read
 };
 
 struct TextLine {
@@ -43,6 +49,65 @@ std::vector<TextLine> splitLines(QStringView text)
     return lines;
 }
 
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+QString quoted(QStringView s);
+
+// Reads the quoted text opening at t[at]; gives the index past its closing quote,
+// or t.size() with `fault` set when it is not closed or holds an unknown escape.
+int readQuoted(QStringView t, int at, QString& value, QString& fault)
+{
+    int i = at + 1;
+    while (i < t.size()) {
+        const QChar c = t[i];
+        if (c == u'"')
+            return i + 1;
+        if (c != u'\\') {
+            value += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < t.size() && (t[i + 1] == u'"' || t[i + 1] == u'\\')) {
+            value += t[i + 1];
+            i += 2;
+            continue;
+        }
+        if (i + 5 < t.size() && t[i + 1] == u'u') {
+            int unit = 0;
+            bool hex = true;
+            for (int k = 2; k < 6; ++k) {
+                const int h = hexValue(t[i + k]);
+                hex = hex && h >= 0;
+                unit = unit * 16 + std::max(h, 0);
+            }
+            if (hex) {
+                value += QChar(char16_t(unit));
+                i += 6;
+                continue;
+            }
+        }
+        if (fault.isEmpty())
+            fault = quoted(t.mid(i, std::min<qsizetype>(2, t.size() - i)))
+                + QStringLiteral(" : entre guillemets, « \\ » ne s'écrit que dans « \\\" », « \\\\ » et "
+                                 "« \\uXXXX » (quatre chiffres hexadécimaux).");
+        value += c;
+        ++i;
+    }
+    if (fault.isEmpty())
+        fault = QStringLiteral("les guillemets ouverts ici ne sont pas fermés sur la ligne.");
+    return int(t.size());
+}
+
 std::vector<Token> tokens(const TextLine& line)
 {
     std::vector<Token> out;
@@ -51,11 +116,33 @@ std::vector<Token> tokens(const TextLine& line)
     while (i < t.size()) {
         while (i < t.size() && t[i].isSpace())
             ++i;
+        if (i >= t.size())
+            break;
         const int begin = i;
-        while (i < t.size() && !t[i].isSpace())
-            ++i;
-        if (i > begin)
-            out.push_back({t.mid(begin, i - begin), line.start + begin});
+        Token token;
+        const bool note = t[i] == u'*' && i + 1 < t.size() && !t[i + 1].isSpace();
+        const int quote = note ? i + 1 : i;
+        if (t[quote] == u'"') {
+            i = readQuoted(t, quote, token.value, token.fault);
+            token.kind = note ? Token::Note : Token::Quoted;
+            token.quotedNote = note;
+            if (i < t.size() && !t[i].isSpace()) {
+                if (token.fault.isEmpty())
+                    token.fault = QStringLiteral("après des guillemets fermés, une espace est attendue.");
+                while (i < t.size() && !t[i].isSpace())
+                    ++i;
+            }
+        } else {
+            while (i < t.size() && !t[i].isSpace())
+                ++i;
+            if (note) {
+                token.kind = Token::Note;
+                token.value = t.mid(begin + 1, i - begin - 1).toString();
+            }
+        }
+        token.text = t.mid(begin, i - begin);
+        token.pos = line.start + begin;
+        out.push_back(std::move(token));
     }
     return out;
 }
@@ -63,6 +150,11 @@ std::vector<Token> tokens(const TextLine& line)
 bool isBarLike(QStringView t)
 {
     return t.startsWith(u'|') || t.startsWith(u':');
+}
+
+bool isBarLike(const Token& t)
+{
+    return t.kind == Token::Plain && isBarLike(t.text);
 }
 
 // The line (from 1) and the measure on it (from 1) of a place in the text, for
@@ -82,7 +174,7 @@ std::pair<int, int> locate(QStringView text, int pos)
     bool beats = false;
     const QStringView before = text.mid(lineStart, pos - lineStart);
     for (const Token& t : tokens({line, lineStart, before})) {
-        if (!isBarLike(t.text)) {
+        if (!isBarLike(t)) {
             beats = true;
         } else if (beats) {
             ++closed;
@@ -158,6 +250,13 @@ std::optional<Directive> directive(QStringView line)
     if (rest.startsWith(u':'))
         rest = rest.mid(1);
     d.value = rest.trimmed().toString();
+    // A value written in quotes, as the writer quotes outer spaces and control
+    // characters; anything else is taken as it stands.
+    if (d.value.size() >= 2 && d.value.startsWith(u'"')) {
+        QString value, fault;
+        if (readQuoted(d.value, 0, value, fault) == d.value.size() && fault.isEmpty())
+            d.value = value;
+    }
     return d;
 }
 
@@ -263,6 +362,7 @@ private:
     int limitMeasure_ = 1;
 
     std::optional<QString> title_, artist_, composer_, tempo_, time_;
+    int sheetLines_ = 0;   // as {x_sheet_lines} gives it; 0 for none
 
     [[noreturn]] void fail(const Token& at, const QString& what, int measure = -1)
     {
@@ -290,7 +390,7 @@ private:
         for (const TextLine& l : lines) {
             if (!oneMeasure_) {
                 if (const auto d = directive(l.text)) {
-                    take(*d);
+                    take(*d, l);
                     if (isGridStart(*d) && section == 0) {
                         section = 1;
                         gridStart_ = l.start + int(l.text.size());
@@ -320,7 +420,7 @@ private:
             fail(pending_.voltaToken, quoted(pending_.voltaToken.text) + QStringLiteral(" n'a pas de mesure après lui."));
     }
 
-    void take(const Directive& d)
+    void take(const Directive& d, const TextLine& l)
     {
         auto set = [&](std::optional<QString>& field) {
             if (!field)
@@ -336,6 +436,16 @@ private:
             set(tempo_);
         else if (d.name == QLatin1String("time"))
             set(time_);
+        else if (d.name == QLatin1String("x_sheet_lines") && !sheetLines_) {
+            bool ok = false;
+            const int n = d.value.toInt(&ok);
+            if (!ok || n < 1 || n > Lines)
+                fail({l.text.trimmed(), l.start + int(l.text.indexOf(l.text.trimmed()))},
+                     QStringLiteral("{x_sheet_lines} donne le nombre de lignes de la feuille, de 1 à %1 : ")
+                             .arg(Lines)
+                         + quoted(d.value) + QStringLiteral(" n'en est pas un."));
+            sheetLines_ = n;
+        }
     }
 
     void readLine(const TextLine& l)
@@ -344,26 +454,29 @@ private:
         closedOnLine_ = 0;
         margin_.clear();
         const std::vector<Token> all = tokens(l);
-        const bool anyBar = std::any_of(all.begin(), all.end(), [](const Token& t) { return isBarLike(t.text); });
+        const bool anyBar = std::any_of(all.begin(), all.end(), [](const Token& t) { return isBarLike(t); });
         // A measure typed alone may leave out its opening bar ("C . . . :|"): words
         // before the first bar are the margin only when a measure follows them.
         bool hasMargin = anyBar;
         if (oneMeasure_ && anyBar) {
             const auto firstBar =
-                std::find_if(all.begin(), all.end(), [](const Token& t) { return isBarLike(t.text); });
-            hasMargin = std::any_of(firstBar, all.end(), [](const Token& t) { return !isBarLike(t.text); });
+                std::find_if(all.begin(), all.end(), [](const Token& t) { return isBarLike(t); });
+            hasMargin = std::any_of(firstBar, all.end(), [](const Token& t) { return !isBarLike(t); });
         }
         size_t i = 0;
         if (hasMargin || !oneMeasure_)
-            while (i < all.size() && !isBarLike(all[i].text))
+            while (i < all.size() && !isBarLike(all[i])) {
+                checkQuoting(all[i]);
                 margin_.push_back(all[i++]);
+            }
         if (!anyBar && !oneMeasure_)
             fail({l.text.trimmed(), l.start + int(l.text.indexOf(l.text.trimmed()))},
                  QStringLiteral("pas de barre de mesure sur cette ligne : une ligne de grille s'écrit comme "
                                 "« | C . . . | G7 . . . | »."));
         std::vector<Token> content;
         for (; i < all.size(); ++i) {
-            if (!isBarLike(all[i].text)) {
+            if (!isBarLike(all[i])) {
+                checkQuoting(all[i]);
                 content.push_back(all[i]);
                 continue;
             }
@@ -480,30 +593,54 @@ private:
         pending_.leftToken = t;
     }
 
-    static bool isBeat(QStringView t) { return t == u"." || t == u"/"; }
+    void checkQuoting(const Token& t)
+    {
+        if (!t.fault.isEmpty())
+            fail(t, quoted(t.text) + QStringLiteral(" : ") + t.fault);
+    }
+
+    static bool is(const Token& t, QStringView plain) { return t.kind == Token::Plain && t.text == plain; }
+    static bool isBeat(const Token& t) { return is(t, u".") || is(t, u"/"); }
+    static bool isLeftDouble(const Token& t) { return t.kind == Token::Note && !t.quotedNote && t.value == u"||"; }
 
     void closeMeasure(const std::vector<Token>& content)
     {
-        const Token whole = span(content);
-        std::optional<Measure> m = measureOf(content, whole);
+        // What the measure's margin says: the line's margin on its first measure,
+        // and the annotations before its chords.
+        std::vector<Token> words;
+        if (closedOnLine_ == 0)
+            words = margin_;
+        const auto firstChord =
+            std::find_if(content.begin(), content.end(), [](const Token& t) { return t.kind != Token::Note; });
+        const std::vector<Token> notes(content.begin(), firstChord);
+        if (firstChord == content.end())
+            fail(span(notes), quoted(span(notes).text)
+                                  + QStringLiteral(" n'annote aucune mesure : écrivez ses accords après, comme "
+                                                   "« *Coda C . . . »."));
+        words.insert(words.end(), notes.begin(), notes.end());
+        for (const Token& w : words)
+            if (isLeftDouble(w))
+                setLeft(Edge::Double, w);
+        const std::vector<Token> chords(firstChord, content.end());
+        std::optional<Measure> m = measureOf(chords, span(chords));
         ++closedOnLine_;
-        place(std::move(m), whole);
+        place(std::move(m), span(content), words);
     }
 
     std::optional<Measure> measureOf(const std::vector<Token>& content, const Token& whole)
     {
-        if (std::all_of(content.begin(), content.end(), [](const Token& t) { return t.text == u"."; }))
+        if (std::all_of(content.begin(), content.end(), [](const Token& t) { return is(t, u"."); }))
             return std::nullopt;
         const Token& first = content.front();
-        if (isBeat(first.text))
+        if (isBeat(first))
             fail(first, QStringLiteral("la mesure commence par ") + quoted(first.text)
                             + QStringLiteral(" : chaque modèle commence par un accord."));
         for (const Token& t : content)
-            if (t.text == u"%%")
+            if (is(t, u"%%"))
                 fail(t, QStringLiteral("« %% » n'a pas de modèle : écrivez « % » dans chacune des deux mesures."));
         const bool onlyBeatsAfter =
-            std::all_of(content.begin() + 1, content.end(), [](const Token& t) { return isBeat(t.text); });
-        if (onlyBeatsAfter && (first.text == u"%" || first.text == u"N.C.")) {
+            std::all_of(content.begin() + 1, content.end(), [](const Token& t) { return isBeat(t); });
+        if (onlyBeatsAfter && (is(first, u"%") || is(first, u"N.C."))) {
             Measure m;
             m.templ = first.text == u"%" ? 6 : 7;
             return m;
@@ -513,9 +650,16 @@ private:
         std::vector<int> halves;   // each chord's length in half beats
         bool beatMarks = false;
         for (const Token& t : content) {
-            if (isBeat(t.text)) {
+            if (isBeat(t)) {
                 halves.back() += 2;
                 beatMarks = true;
+            } else if (t.kind == Token::Quoted) {
+                chords << t.value;
+                halves.push_back(2);
+            } else if (t.kind == Token::Note) {
+                fail(t, quoted(t.text)
+                            + QStringLiteral(" : une annotation se place au début de la mesure, avant ses accords ; "
+                                             "un accord qui commence par « * » s'écrit entre guillemets."));
             } else if (t.text.contains(u'~')) {
                 const QList<QStringView> parts = t.text.split(u'~');
                 if (parts.size() != 2 || std::any_of(parts.begin(), parts.end(), [](QStringView p) {
@@ -569,7 +713,7 @@ private:
         }
     }
 
-    void place(std::optional<Measure> m, const Token& whole)
+    void place(std::optional<Measure> m, const Token& whole, const std::vector<Token>& words)
     {
         if (column_ == Columns) {
             ++line_;
@@ -604,13 +748,20 @@ private:
         marks.left = pending_.left;
         marks.volta = pending_.volta;
         pending_ = {};
-        if (closedOnLine_ == 1 && !margin_.empty()) {
+        if (!words.empty()) {
             if (!m)
-                fail(span(margin_), quoted(span(margin_).text) + QStringLiteral(" se pose sur une mesure vide."),
+                fail(span(words), quoted(span(words).text) + QStringLiteral(" se pose sur une mesure vide."),
                      closedOnLine_);
-            QStringList words;
-            for (const Token& w : margin_) {
-                const QString lower = w.text.toString().toLower();
+            QStringList labels;
+            for (const Token& w : words) {
+                if (w.kind == Token::Quoted || w.quotedNote) {
+                    labels << w.value;
+                    continue;
+                }
+                const QString word = w.kind == Token::Note ? w.value : w.text.toString();
+                const QString lower = word.toLower();
+                if (isLeftDouble(w))
+                    continue;
                 if (lower == QLatin1String("intro"))
                     marks.intro = true;
                 else if (lower == QLatin1String("fin") || lower == QLatin1String("fine"))
@@ -620,9 +771,9 @@ private:
                 else if (lower == QLatin1String("segno"))
                     marks.segno = true;
                 else
-                    words << w.text.toString();
+                    labels << word;
             }
-            marks.label = words.join(u' ');
+            marks.label = labels.join(u' ');
         }
         sheet_.cells[size_t(cell)] = std::move(m);
     }
@@ -657,7 +808,7 @@ private:
             return errorAt(text_, gridStart_, 0,
                            QStringLiteral("la grille ne contient aucune mesure : écrivez par exemple "
                                           "« | C . . . | G7 . . . | »."));
-        sheet_.lines = std::max(1, lastLine_ + 1);
+        sheet_.lines = std::max({1, lastLine_ + 1, sheetLines_});
         Header& h = sheet_.header;
         h.title = title_;
         h.author = artist_ ? artist_ : composer_;
@@ -675,10 +826,72 @@ private:
 // ---------------------------------------------------------------------------
 // The writer
 
+// Characters written as \uXXXX inside quotes: the controls, which no text line
+// may hold or which break it, and halves of surrogate pairs standing alone.
+bool needsEscape(QStringView s, qsizetype i)
+{
+    const QChar c = s[i];
+    if (c.category() == QChar::Other_Control)
+        return true;
+    if (c.isHighSurrogate())
+        return i + 1 >= s.size() || !s[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !s[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool anyEscape(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (needsEscape(s, i))
+            return true;
+    return false;
+}
+
+QString quote(QStringView s)
+{
+    QString out = QStringLiteral("\"");
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"' || c == u'\\')
+            out += u'\\' + QString(c);
+        else if (needsEscape(s, i))
+            out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+        else
+            out += c;
+    }
+    return out + u'"';
+}
+
+bool anySpace(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); });
+}
+
+bool isSignWord(const QString& word)
+{
+    const QString lower = word.toLower();
+    for (const char* sign : {"intro", "fin", "fine", "coda", "segno"})
+        if (lower == QLatin1String(sign))
+            return true;
+    return false;
+}
+
+// A chord as one token that reads back as it; `alone` when nothing but beats
+// follows it in its measure, where "%" and "N.C." would be measures of their own.
+QString chordToken(const QString& c, bool alone)
+{
+    const bool plain = !c.isEmpty() && !c.startsWith(u'"') && !c.startsWith(u'*') && !isBarLike(c)
+        && !c.contains(u'~') && !anySpace(c) && !anyEscape(c) && c != QLatin1String("%%")
+        && !std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u'.' || ch == u'/'; })
+        && !(alone && (c == QLatin1String("%") || c == QLatin1String("N.C.")));
+    return plain ? c : quote(c);
+}
+
 QString content(const Measure& m)
 {
     const QStringList& c = m.chords;
-    auto at = [&](int i) { return i < c.size() ? c[i] : QString(); };
+    auto at = [&](int i) { return chordToken(i < c.size() ? c[i] : QString(), m.templ == 1); };
     switch (m.templ) {
     case 1:
         return at(0) + QStringLiteral(" . . .");
@@ -689,7 +902,7 @@ QString content(const Measure& m)
     case 4:
         return at(0) + u' ' + at(1) + u' ' + at(2) + QStringLiteral(" .");
     case 5:
-        return QStringList(c.mid(0, 4)).join(u' ');
+        return at(0) + u' ' + at(1) + u' ' + at(2) + u' ' + at(3);
     case 6:
         return QStringLiteral("%");
     case 7:
@@ -699,7 +912,7 @@ QString content(const Measure& m)
     }
 }
 
-QStringList marginWords(const Marks& marks)
+QStringList signWords(const Marks& marks)
 {
     QStringList words;
     if (marks.intro)
@@ -710,8 +923,44 @@ QStringList marginWords(const Marks& marks)
         words << QStringLiteral("Coda");
     if (marks.segno)
         words << QStringLiteral("Segno");
-    if (!marks.label.isEmpty())
-        words << marks.label;
+    return words;
+}
+
+// A line's margin: its first measure's signs, then its label as words when they
+// read back as that label, quoted otherwise.
+QStringList marginWords(const Marks& marks)
+{
+    QStringList words = signWords(marks);
+    const QString& label = marks.label;
+    if (label.isEmpty())
+        return words;
+    const QStringList split = label.split(u' ');
+    const bool plain = !anyEscape(label) && !label.startsWith(u'#')
+        && std::all_of(split.begin(), split.end(), [](const QString& w) {
+               return !w.isEmpty() && !anySpace(w) && !isSignWord(w) && !isBarLike(w) && !w.startsWith(u'"')
+                   && !(w.startsWith(u'*') && w.size() > 1);
+           });
+    if (plain)
+        words << split;
+    else
+        words << quote(label);
+    return words;
+}
+
+// The same marks on a measure inside a line, as annotations before its chords.
+QStringList notes(const Marks& marks)
+{
+    QStringList words;
+    if (marks.left == Edge::Double)
+        words << QStringLiteral("*||");
+    for (const QString& sign : signWords(marks))
+        words << u'*' + sign;
+    const QString& label = marks.label;
+    if (!label.isEmpty()) {
+        const bool plain = !anyEscape(label) && !anySpace(label) && !isSignWord(label) && !label.startsWith(u'"')
+            && label != QLatin1String("||");
+        words << u'*' + (plain ? label : quote(label));
+    }
     return words;
 }
 
@@ -740,7 +989,8 @@ QString closingBar(const Marks& m)
     return m.right == Edge::Repeat ? QStringLiteral(":|") : m.right == Edge::Double ? QStringLiteral("||") : QStringLiteral("|");
 }
 
-// The bars between two measures of one text line; `next` never has a left double bar.
+// The bars between two measures of one text line; a left double bar of `next` is
+// one of its annotations.
 QStringList barsBetween(const Marks& prev, const Marks& next)
 {
     QStringList bars;
@@ -762,16 +1012,12 @@ QStringList barsBetween(const Marks& prev, const Marks& next)
     return bars;
 }
 
-bool hasMargin(const Marks& m)
-{
-    return m.intro || m.fin || m.coda || m.segno || !m.label.isEmpty();
-}
-
+// A header text as the reader takes it back: quoted when its outer spaces or
+// control characters would be lost, or when it looks quoted itself.
 QString directiveLine(const char* name, const QString& value)
 {
-    QString v = value;
-    v.replace(u'\n', u' ').replace(u'\r', u' ');
-    return QStringLiteral("{%1: %2}").arg(QLatin1String(name), v.trimmed());
+    const bool plain = value == value.trimmed() && !anyEscape(value) && !value.startsWith(u'"');
+    return QStringLiteral("{%1: %2}").arg(QLatin1String(name), plain ? value : quote(value));
 }
 
 } // namespace
@@ -789,8 +1035,114 @@ Result<Sheet> readGrid(const QString& text)
     return Reader(text, false).run();
 }
 
+namespace {
+
+// The length of the UTF-8 sequence starting at bytes[i], or 0 when it is none.
+int utf8Sequence(const QByteArray& bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u; };
+    const unsigned lead = at(i);
+    if (lead < 0x80)
+        return 1;
+    int n = 0;
+    unsigned low = 0x80, high = 0xBF;   // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0)
+            low = 0xA0;        // no overlong forms
+        else if (lead == 0xED)
+            high = 0x9F;       // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;       // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + n > bytes.size() || at(i + 1) < low || at(i + 1) > high)
+        return 0;
+    for (int k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
+            return 0;
+    return n;
+}
+
+QString frenchList(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" et ")
+        + items.back();
+}
+
+// UTF-8 bytes with each byte that is not part of a sequence read as U+FFFD, and
+// what to tell of them; Latin-1 when no sequence of several bytes is there at all.
+QString decodeUtf8(const QByteArray& bytes, QString& note)
+{
+    QString text;
+    text.reserve(bytes.size());
+    bool multibyte = false;
+    int line = 1;
+    QStringList badLines;
+    int bad = 0;
+    unsigned firstBad = 0;
+    int firstLine = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++line;
+        const int n = utf8Sequence(bytes, i);
+        if (n == 0) {
+            if (bad++ == 0) {
+                firstBad = static_cast<unsigned char>(c);
+                firstLine = line;
+            }
+            if (badLines.isEmpty() || badLines.back() != QString::number(line))
+                badLines << QString::number(line);
+            text += QChar(QChar::ReplacementCharacter);
+            ++i;
+            continue;
+        }
+        multibyte = multibyte || n > 1;
+        text += QString::fromUtf8(bytes.constData() + i, n);
+        i += n;
+    }
+    if (bad == 0)
+        return text;
+    if (!multibyte) {
+        note = QStringLiteral("Le fichier n'est pas écrit en UTF-8 : il a été lu en Latin-1 (ISO 8859-1). "
+                              "Vérifiez ses lettres accentuées.");
+        return QString::fromLatin1(bytes);
+    }
+    note = QStringLiteral("Ligne %1 : octet 0x%2 qui n'est pas de l'UTF-8, remplacé par « \uFFFD ».")
+               .arg(firstLine)
+               .arg(QString::number(firstBad, 16).toUpper());
+    if (bad > 1) {
+        if (badLines.size() > 10)
+            badLines = QStringList(badLines.mid(0, 10)) << QStringLiteral("d'autres");
+        note += QStringLiteral(" En tout, %1 octets ont été remplacés ainsi, ligne%2 %3.")
+                    .arg(bad)
+                    .arg(badLines.size() > 1 ? QStringLiteral("s") : QString())
+                    .arg(frenchList(badLines));
+    }
+    return text;
+}
+
+} // namespace
+
 Result<Sheet> readGridFile(const QByteArray& bytes)
 {
+    QString note;
+    return readGridFile(bytes, note);
+}
+
+Result<Sheet> readGridFile(const QByteArray& bytes, QString& note)
+{
+    note.clear();
     if (bytes.size() > MaxTextLength) {
         const QString prefix = QString::fromUtf8(bytes.left(MaxTextLength));
         return errorAt(prefix, int(prefix.size()), 0, tooLongMessage(bytes.size(), "octets"));
@@ -800,6 +1152,10 @@ Result<Sheet> readGridFile(const QByteArray& bytes)
     if (bom && *bom != QStringConverter::Utf8) {
         QStringDecoder decode(*bom);
         text = decode(bytes);
+        if (decode.hasError())
+            note = QStringLiteral("Des octets du fichier ne se lisent pas dans son codage (%1) : ils ont été "
+                                  "remplacés par « \uFFFD ».")
+                       .arg(QString::fromLatin1(QStringConverter::nameForEncoding(*bom)));
     } else {
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             const auto c = static_cast<unsigned char>(bytes[i]);
@@ -808,10 +1164,7 @@ Result<Sheet> readGridFile(const QByteArray& bytes)
                 return errorAt(prefix, int(prefix.size()), 1, controlMessage(c));
             }
         }
-        QStringDecoder utf8(QStringConverter::Utf8);
-        text = utf8(bytes);
-        if (utf8.hasError())
-            text = QString::fromLatin1(bytes);
+        text = decodeUtf8(bom ? bytes.mid(3) : bytes, note);
     }
     return readGrid(text);
 }
@@ -852,20 +1205,33 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
     if (h.author)
         out << directiveLine("artist", *h.author);
     if (h.tempo) {
-        static const QRegularExpression timeFirst(QStringLiteral("^(\\d+/\\d+)(?: (\\S.*))?$"));
-        const QString tempo = h.tempo->trimmed();
+        // To the very end: "$" would also stop before a last line break.
+        static const QRegularExpression timeFirst(QStringLiteral("^(\\d+/\\d+)(?: (.+))?\\z"),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+        const QString& tempo = *h.tempo;
         const QRegularExpressionMatch split = timeFirst.match(tempo);
-        // Split only where the reader joins the two back the same: a directive's
-        // value loses its outer spaces, a no-break space among them.
-        if (split.hasMatch() && split.captured(2) == split.captured(2).trimmed()) {
+        // Split only where the reader joins the two back the same: each value as
+        // it stands, without outer spaces (a no-break space among them) nor quotes.
+        const QString rest = split.captured(2);
+        auto plain = [](const QString& v) { return v == v.trimmed() && !anyEscape(v) && !v.startsWith(u'"'); };
+        if (split.hasMatch() && plain(rest)) {
             out << directiveLine("time", split.captured(1));
-            if (split.hasCaptured(2))
-                out << directiveLine("tempo", split.captured(2));
+            if (!rest.isEmpty())
+                out << directiveLine("tempo", rest);
         } else {
             out << directiveLine("tempo", tempo);
         }
     }
     auto written = [&](int i) { return sheet.cells[size_t(i)] || pictureOnly.contains(i); };
+    int lastUsed = 0;
+    for (int i = 0; i < CellCount; ++i)
+        if (written(i))
+            lastUsed = i / Columns;
+    // The sheet's last lines, when nothing is on them, are a count, not rows of
+    // empty cells.
+    const int lines = std::clamp(sheet.lines, 1, Lines);
+    if (lines > lastUsed + 1)
+        out << QStringLiteral("{x_sheet_lines: %1}").arg(lines);
     if (!pictureOnly.isEmpty()) {
         QStringList cells;
         for (int i = 0; i < CellCount; ++i)
@@ -876,12 +1242,7 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
     }
     out << QStringLiteral("{start_of_grid}");
 
-    int lastUsed = 0;
-    for (int i = 0; i < CellCount; ++i)
-        if (written(i))
-            lastUsed = i / Columns;
-    const int lines = std::clamp(std::max(sheet.lines, lastUsed + 1), 1, Lines);
-    for (int j = 0; j < lines; ++j) {
+    for (int j = 0; j <= lastUsed; ++j) {
         if (j > 0)
             out << QString();
         int last = -1;
@@ -889,6 +1250,7 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
             if (written(j * Columns + k))
                 last = k;
         if (last < 0) {
+            // A row of its own keeps the lines below in their places.
             out << QStringLiteral("| . |");
             continue;
         }
@@ -897,17 +1259,10 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
         for (int k = 0; k <= last; ++k) {
             const std::optional<Measure>& m = sheet.at(k, j);
             const Marks marks = m ? marksOf(*m) : Marks{};
-            const bool startsLine = k == 0 || hasMargin(marks) || marks.left == Edge::Double;
-            if (startsLine) {
-                if (k > 0) {
-                    text << closingBar(prev);
-                    out << text.join(u' ');
-                    text.clear();
-                }
+            if (k == 0)
                 text << marginWords(marks) << openingBars(marks);
-            } else {
-                text << barsBetween(prev, marks);
-            }
+            else
+                text << barsBetween(prev, marks) << notes(marks);
             text << (m ? content(*m) : QStringLiteral("."));
             prev = marks;
         }

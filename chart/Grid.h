@@ -14,10 +14,32 @@
 // 1+1+1+1 -> 5; chords written without any beat mark take 1, 2, 3 or 5 by their
 // number. Words before a line's first bar: Intro, Fin/Fine, Coda, Segno become
 // those signs on the line's first measure, other words a text label there.
+// The sheet has one double bar sign: "|." reads as "||" and is written so.
 // Measures run eight to a sheet line; an empty text line starts a new one.
-// {title}, {artist} or {composer}, {tempo} and {time} fill the header; lines
-// outside the first grid section are ignored (a text without any grid section is
-// all grid).
+// {title}, {artist} or {composer}, {tempo} and {time} fill the header, and
+// {x_sheet_lines: N} the sheet's line count when its last lines hold nothing;
+// lines outside the first grid section are ignored (a text without any grid
+// section is all grid).
+//
+// Quoting. A token that starts with '"' runs to the next '"' not escaped, spaces
+// included, and must end there or at a space. Inside, \" is '"', \\ is '\',
+// and \uXXXX (four hex digits) the UTF-16 unit XXXX; no other '\' is read. A
+// quoted token is a chord name or label word taken as it stands, never a beat,
+// bar, sign or special measure: "C G", "%", "N.C.", "Intro", "|1", "". A
+// directive's whole value may be quoted the same way ({title: " Été "}), and is
+// taken as written when it is not one well-formed quoted text.
+//
+// Annotations. A token "*word" or *"text" at the start of a measure, before its
+// chords, sets what a margin word would on that measure: *Intro *Fin *Coda
+// *Segno, *|| a double bar on its left edge, anything else (quoted: always) its
+// label. They let a measure in the middle of a line carry what a margin carries.
+//
+// The writer quotes what would read otherwise (a chord with a space, "~" or a
+// leading '"', '*', '|' or ':', a beat mark, "%%", an empty name, a name with
+// control characters, "%" or "N.C." alone in a measure; a label that is a sign
+// word, starts with '#', or whose spaces are not single ones between words; a
+// header text with outer spaces or control characters); control characters and
+// unpaired surrogates become \uXXXX.
 #include "chart/Measure.h"
 
 #include <QByteArray>
@@ -61,17 +83,25 @@ QStringList chordProSuffixes();
 
 // A grid text as typed, or a whole ChordPro song.
 Result<Sheet> readGrid(const QString& text);
-// A file's bytes: UTF-8 (or Latin-1 when it is not), UTF-16 or UTF-32 with a byte
-// order mark. Binary data and texts over MaxTextLength are refused first.
+// A file's bytes: UTF-8, UTF-16 or UTF-32 with a byte order mark. Binary data and
+// texts over MaxTextLength are refused first. Bytes that are not UTF-8 in a UTF-8
+// text are read as U+FFFD; a text with no UTF-8 sequence of several bytes at all
+// but some byte over 0x7F is read as Latin-1.
 Result<Sheet> readGridFile(const QByteArray& bytes);
+// The same, telling in `note` (French, one sentence or two; empty when there is
+// nothing to say) which bytes were replaced and on which lines, or that the text
+// was read as Latin-1. The note is set whether or not the grid was read.
+Result<Sheet> readGridFile(const QByteArray& bytes, QString& note);
 // One measure, as typed into a cell: "C . G7 .", "|: Dm7 G7 :|", "Coda | C |".
 // The bars around it may be left out.
 Result<Measure> readMeasure(const QString& text);
 
 // The sheet as grid text that reads back as the same sheet: header directives,
-// then one grid section, a sheet line per text line, an empty line between them.
-// What the grid cannot say is not written: where a mouse laid a sign (it reads
-// back where the grid lays it), nor a chord with spaces or '~' in it.
+// then one grid section, a sheet line per text line, an empty line between them
+// ("| . |" for a sheet line with nothing on it, and none after the last line
+// holding a cell: {x_sheet_lines} keeps the count). What the grid cannot say is
+// not written: where a mouse laid a sign (it reads back where the grid lays it),
+// several labels on one measure (they read back as one, joined by a space).
 QString writeGrid(const Sheet& sheet);
 // The sheet as a ChordPro file: writeGrid's text, with the cells `pictureOnly`
 // names (line * 8 + column) written as empty measures, in their places, and named

@@ -11,6 +11,7 @@
 #include "ui/Lookup.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -91,6 +92,94 @@ QList<QPoint> coverage(const Overlay& o)
     return covered;
 }
 
+
+// Where two sheets differ, for a failure's message.
+QString difference(const Sheet& a, const Sheet& b)
+{
+    for (int i = 0; i < CellCount; ++i) {
+        const std::optional<Measure>&x = a.cells[size_t(i)], &y = b.cells[size_t(i)];
+        if (x == y)
+            continue;
+        auto said = [](const std::optional<Measure>& m) {
+            if (!m)
+                return QStringLiteral("none");
+            QStringList items;
+            for (const Overlay& o : m->overlays)
+                items << o.item + u'=' + o.text;
+            return QString::number(m->templ) + u' ' + m->chords.join(u',') + u' ' + items.join(u',');
+        };
+        return QStringLiteral("cell %1: %2 / %3").arg(i).arg(said(x), said(y));
+    }
+    if (a.lines != b.lines)
+        return QStringLiteral("lines %1 / %2").arg(a.lines).arg(b.lines);
+    return QStringLiteral("header «%1» «%2» «%3» / «%4» «%5» «%6»")
+        .arg(a.header.title.value_or("-"), a.header.author.value_or("-"), a.header.tempo.value_or("-"),
+             b.header.title.value_or("-"), b.header.author.value_or("-"), b.header.tempo.value_or("-"));
+}
+
+// Whether `s` written as a grid, as a ChordPro file (`unknown` naming cells known
+// by their picture only) and measure by measure reads back as itself: what
+// differed, or nothing.
+QString readsBack(const Sheet& s, const QList<int>& unknown = {})
+{
+    const QString grid = writeGrid(s);
+    const Result<Sheet> typed = readGrid(grid);
+    if (!typed)
+        return QStringLiteral("refused: ") + typed.error().message + u'\n' + grid;
+    if (!(typed.value() == s) || writeGrid(typed.value()) != grid)
+        return QStringLiteral("another sheet, ") + difference(s, typed.value()) + u'\n' + grid
+            + QStringLiteral("\nwritten back:\n") + writeGrid(typed.value());
+    const QString song = writeChordPro(s, unknown);
+    QString note;
+    const Result<Sheet> file = readGridFile(song.toUtf8(), note);
+    if (!file || !(file.value() == s) || !note.isEmpty())
+        return QStringLiteral("file read otherwise: ") + (file ? note : file.error().message) + u'\n' + song;
+    for (const std::optional<Measure>& m : s.cells) {
+        if (!m)
+            continue;
+        const QString text = writeMeasure(*m);
+        const Result<Measure> back = readMeasure(text);
+        if (!back || !(back.value() == *m))
+            return QStringLiteral("measure read otherwise: ") + (back ? QString() : back.error().message) + u'\n'
+                + text;
+    }
+    return {};
+}
+
+// Texts that try the writer: any code point, and more often the characters and
+// words that mean something in a grid.
+QString randomText(QRandomGenerator& g)
+{
+    static const QStringList words = {"%", "%%", "N.C.", ".", "/", "..", "Intro", "fin", "FINE", "coda", "Segno",
+                                      "|", "||", "|.", "|1", ":|", ":|:", "*", "*Coda", "*||", "#", "{title: x}",
+                                      "C~G", "~", "\"", "\\", "\\u0041", "4/4", ""};
+    static const char32_t specials[] = {u' ', u'~', u'|', u':', u'%', u'.', u'#', u'{', u'}', u'"', u'\\', u'*',
+                                        u'/', u'\t', u'\n', u'\r', u'\f', 0x0, 0x1, 0x1F, 0x7F, 0x85, 0xA0,
+                                        0x2028, 0xFEFF, 0xFFFD, 0x1D11E};
+    QString s;
+    const int n = int(g.bounded(7));
+    for (int i = 0; i < n; ++i) {
+        char32_t c = 0;
+        switch (g.bounded(4)) {
+        case 0:
+            s += words[g.bounded(int(words.size()))];
+            continue;
+        case 1:
+            c = specials[g.bounded(int(std::size(specials)))];
+            break;
+        case 2:
+            do
+                c = char32_t(g.bounded(0x110000));
+            while (c >= 0xD800 && c <= 0xDFFF);
+            break;
+        default:
+            c = char32_t(u'A' + g.bounded(26));
+        }
+        s += QString::fromUcs4(&c, 1);
+    }
+    return s;
+}
+
 } // namespace
 
 class TestChart : public QObject {
@@ -117,6 +206,11 @@ private Q_SLOTS:
     void oneMeasure();
     void roundTrip_data();
     void roundTrip();
+    void captionsAndLabelsReadBack_data();
+    void captionsAndLabelsReadBack();
+    void randomTextsReadBack();
+    void exportKeepsTheLines_data();
+    void exportKeepsTheLines();
     void mouseMadeSheetsWriteWhatTheGridSays();
     void transposesEveryRoot_data();
     void transposesEveryRoot();
@@ -420,22 +514,34 @@ void TestChart::readsTheFirstGridSection()
 void TestChart::fileEncodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("note");   // what the reader tells of the encoding
     const QString text = u8("{title: Été}\r\n| C♯m7 . . . |\r\n");
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
-    QTest::newRow("UTF-8") << text.toUtf8();
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QTest::newRow("UTF-16 with BOM") << QByteArray(utf16(text));
-    QTest::newRow("Latin-1") << QByteArray("{title: \xC9t\xE9}\n| C#m7 . . . |\n");
+    QTest::newRow("UTF-8") << text.toUtf8() << "";
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << "";
+    QTest::newRow("UTF-16 with BOM") << QByteArray(utf16(text)) << "";
+    QTest::newRow("Latin-1") << QByteArray("{title: \xC9t\xE9}\n| C#m7 . . . |\n")
+                             << u8("Le fichier n'est pas écrit en UTF-8 : il a été lu en Latin-1");
+    QTest::newRow("UTF-8 with a Latin-1 byte")
+        << text.toUtf8() + "{artist: Caf\xE9}\n"
+        << u8("Ligne 3 : octet 0xE9 qui n'est pas de l'UTF-8, remplacé par « \uFFFD ».");
+    QTest::newRow("UTF-8 with bad bytes on two lines")
+        << text.toUtf8() + "{artist: Caf\xE9 \xE9}\n# \xFF\n"
+        << u8("En tout, 3 octets ont été remplacés ainsi, lignes 3 et 4.");
 }
 
 void TestChart::fileEncodings()
 {
     QFETCH(QByteArray, bytes);
-    const Result<Sheet> r = readGridFile(bytes);
+    QFETCH(QString, note);
+    QString told = QStringLiteral("left over");
+    const Result<Sheet> r = readGridFile(bytes, told);
     QVERIFY2(r, qPrintable(r.error().message));
     QCOMPARE(field(r.value().header.title), QString(u8("Été")));
     QVERIFY(r.value().at(0, 0)->chords.value(0).startsWith(u8("C")));
     QCOMPARE(r.value().at(0, 0)->chords.value(0).size(), 4);
+    QVERIFY2(note.isEmpty() ? told.isEmpty() : told.contains(note), qPrintable(told));
+    QVERIFY(readGridFile(bytes).value() == r.value());
 }
 
 void TestChart::refusesBadInput_data()
@@ -564,6 +670,12 @@ void TestChart::oneMeasure_data()
     QTest::newRow("only a final bar") << "Dm7 G7 C . |." << 4 << QStringList{"Dm7", "G7", "C"}
                                       << marks(Edge::None, Edge::Double);
     QTest::newRow("silence") << "N.C." << 7 << QStringList{} << Marks{};
+    QTest::newRow("two in a beat, the second %%") << "C~%%" << 2 << QStringList{"C", "%%"} << Marks{};
+    QTest::newRow("two in a beat, the first %%") << "%%~C D" << 4 << QStringList{"%%", "C", "D"} << Marks{};
+    QTest::newRow("two in a beat, a silence") << "N.C.~C D" << 4 << QStringList{"N.C.", "C", "D"} << Marks{};
+    QTest::newRow("quoted names") << u8(R"("C G" . "%" "\"\\")") << 3 << QStringList{"C G", "%", u8(R"("\)")}
+                                  << Marks{};
+    QTest::newRow("annotation before the chords") << "*Coda C . . ." << 1 << QStringList{"C"} << coda;
 }
 
 void TestChart::oneMeasure()
@@ -602,6 +714,7 @@ void TestChart::roundTrip_data()
     QTest::newRow("time then a no-break space") << u8("{time: 4/4 \u00A0Swing}\n| C |") << 1;
     QTest::newRow("empty header fields") << QStringLiteral("{title:}\n{artist:}\n{tempo:}\n| C |") << 1;
     QTest::newRow("names as typed") << u8("| E♭7♯9/G . N.C. . | % C | C~% |") << 1;
+    QTest::newRow("pairs with special names") << u8("| C~%% | mg\u0086~%% D | N.C.~% G |") << 1;
 }
 
 void TestChart::roundTrip()
@@ -618,10 +731,132 @@ void TestChart::roundTrip()
     QCOMPARE(writeGrid(second.value()), written);
 }
 
+void TestChart::captionsAndLabelsReadBack_data()
+{
+    QTest::addColumn<QString>("chord");
+    QTest::addColumn<QString>("label");   // also the header's texts
+    QTest::newRow("spaces") << "C G" << "Pont du milieu";
+    QTest::newRow("bars") << "|" << "|1";
+    QTest::newRow("empty beat, sign words") << "." << "Intro";
+    QTest::newRow("same measure, a sign in lower case") << "%" << "fin";
+    QTest::newRow("silence, coda") << "N.C." << "coda";
+    QTest::newRow("two-bar repeat, segno") << "%%" << "Segno";
+    QTest::newRow("played again, comment") << "/" << "# note";
+    QTest::newRow("pair, end repeat") << "C~G" << ":|";
+    QTest::newRow("annotations") << "*x" << "*Coda";
+    QTest::newRow("quotes and backslashes") << R"("C\")" << R"(\"x" \u0041)";
+    QTest::newRow("spaces around") << " C " << "  Pont  du ";
+    QTest::newRow("empty and blank") << "" << " ";
+    QTest::newRow("line breaks and controls") << u8("C\tG\n") << u8("a\nb\u0001\u0085");
+    QTest::newRow("braces") << "{C}" << "{title: x}";
+    QTest::newRow("beyond the BMP") << u8("C\U0001D11E") << u8("\U0001D122 x");
+    QTest::newRow("time then spaces") << "C" << " 4/4  120 ";
+    QTest::newRow("time then quotes") << "C" << "4/4 \"vite\"";
+}
+
+void TestChart::captionsAndLabelsReadBack()
+{
+    QFETCH(QString, chord);
+    QFETCH(QString, label);
+    // The label in a line's margin, and inside a line beside a sign; a full
+    // measure whose first chord opens it.
+    Marks labelled;
+    labelled.label = label;
+    Marks coda = labelled;
+    coda.coda = true;
+    Sheet s;
+    s.lines = 2;
+    s.at(0, 0) = measure(1, {chord}, labelled);
+    s.at(3, 0) = measure(2, {chord, "C"}, coda);
+    s.at(4, 0) = measure(4, {"C", chord, chord}, marks(Edge::Double, Edge::None));
+    s.at(1, 1) = measure(5, {chord, chord, chord, chord}, marks(Edge::Repeat, Edge::Repeat, 2));
+    s.header.title = label;
+    s.header.author = label;
+    s.header.tempo = label;
+    const QString fault = readsBack(s, {2, 8});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::randomTextsReadBack()
+{
+    QRandomGenerator g(20240611);
+    for (int round = 0; round < 1000; ++round) {
+        Sheet s;
+        s.lines = 1 + int(g.bounded(Lines));
+        QList<int> unknown;
+        for (int i = 0; i < s.lines * Columns; ++i) {
+            const int pick = int(g.bounded(8));
+            if (pick == 0)
+                unknown << i;
+            if (pick <= 2)
+                continue;
+            const int t = 1 + int(g.bounded(TemplateCount));
+            QStringList chords;
+            for (int c = 0; c < slotCount(t); ++c)
+                chords << randomText(g);
+            Marks m;
+            m.left = Edge(g.bounded(3));
+            m.right = Edge(g.bounded(3));
+            m.volta = g.bounded(3) ? 0 : 1 + int(g.bounded(4));
+            m.intro = !g.bounded(6);
+            m.fin = !g.bounded(6);
+            m.coda = !g.bounded(6);
+            m.segno = !g.bounded(6);
+            m.label = g.bounded(2) ? randomText(g) : QString();
+            s.cells[size_t(i)] = measure(t, chords, m);
+        }
+        if (!anyMeasure(s.cells))
+            s.cells[0] = measure(1, {randomText(g)});
+        unknown.removeIf([&](int i) { return bool(s.cells[size_t(i)]); });
+        for (std::optional<QString>* f : {&s.header.title, &s.header.author, &s.header.tempo})
+            if (g.bounded(3))
+                *f = (f == &s.header.tempo && g.bounded(2) ? QStringLiteral("3/4 ") : QString()) + randomText(g);
+        const QString fault = readsBack(s, unknown);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: ").arg(round) + fault));
+    }
+}
+
+void TestChart::exportKeepsTheLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");          // the sheet's line count; 0: as read
+    QTest::addColumn<QStringList>("grid");   // the text lines inside the grid section
+    QTest::newRow("coda in the middle of a line")
+        << "| C | D |\nCoda | E | F |" << 0 << QStringList{"| C . . . | D . . . | *Coda E . . . | F . . . |"};
+    QTest::newRow("FIN and a label in the middle")
+        << "| C | D | E | F | G |\nFin Pont | A |" << 0
+        << QStringList{"| C . . . | D . . . | E . . . | F . . . | G . . . | *Fin *Pont A . . . |"};
+    QTest::newRow("left double bar in the middle")
+        << "| C :|\n|| D |" << 0 << QStringList{"| C . . . :| *|| D . . . |"};
+    QTest::newRow("empty lines at the end") << "| C |" << 4 << QStringList{"| C . . . |"};
+    QTest::newRow("empty line between") << "| C |\n\n| . |\n\n| D |" << 0
+                                        << QStringList{"| C . . . |", "", "| . |", "", "| D . . . |"};
+    // The sheet has one double bar sign for both.
+    QTest::newRow("final bar") << "| C |." << 0 << QStringList{"| C . . . ||"};
+}
+
+void TestChart::exportKeepsTheLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(QStringList, grid);
+    Sheet s = read(text);
+    if (lines)
+        s.lines = lines;
+    const QString written = writeGrid(s);
+    QStringList inside = written.split(u'\n');
+    inside = inside.mid(inside.indexOf("{start_of_grid}") + 1);
+    inside = inside.mid(0, inside.indexOf("{end_of_grid}"));
+    QCOMPARE(inside, grid);
+    const QString fault = readsBack(s);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
 void TestChart::mouseMadeSheetsWriteWhatTheGridSays()
 {
-    // Signs a grid line can only carry on its first measure (words, a left double
-    // bar) in the middle of a sheet line; trailing empty lines kept by the count.
+    // Signs a line's margin and bars carry on its first measure only (words, a
+    // left double bar) in the middle of a sheet line; trailing empty lines kept by
+    // the count; a title's outer spaces kept.
     Sheet s;
     s.lines = 4;
     Marks intro;
@@ -635,8 +870,7 @@ void TestChart::mouseMadeSheetsWriteWhatTheGridSays()
     const QString written = writeGrid(s);
     const Result<Sheet> back = readGrid(written);
     QVERIFY2(back, qPrintable(written + back.error().message));
-    Sheet expected = s;
-    expected.header.title = QStringLiteral("Centrée");
+    const Sheet& expected = s;
     QVERIFY2(back.value() == expected, qPrintable(written));
 
     // Where the mouse laid a sign is not the grid's business: it reads back where
