@@ -4,10 +4,12 @@
 #include "tests/support/Scripted.h"
 #include "ui/HelpWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,8 @@ private slots:
     void browserFails_data();
     void browserFails();
     void ownWindowShowsThePage();
+    void picturesFitTheWindow_data();
+    void picturesFitTheWindow();
     void ownWindowLeavesWithTheProgram();
     void nothingCanShowIt_data();
     void nothingCanShowIt();
@@ -173,10 +177,8 @@ void TestHelp::ownWindowShowsThePage()
     // Every picture of the page, found beside it.
     const QMap<QString, QImage> pictures = picturesOf(help);
     QCOMPARE(pictures.size(), QDir(QFileInfo(buildPage()).path()).entryList({QStringLiteral("*.jpg")}).size());
-    for (auto it = pictures.begin(); it != pictures.end(); ++it) {
-        const QImage file(QFileInfo(buildPage()).dir().filePath(it.key()));
-        QVERIFY2(!it.value().isNull() && it.value().size() == file.size(), qPrintable(it.key()));
-    }
+    for (auto it = pictures.begin(); it != pictures.end(); ++it)
+        QVERIFY2(!it.value().isNull(), qPrintable(it.key()));
 
     // A link of the page's table of contents moves down the page to its section.
     QCOMPARE(help->verticalScrollBar()->value(), 0);
@@ -198,6 +200,66 @@ void TestHelp::ownWindowShowsThePage()
     QCOMPARE(shownHelp(f), help);
     QCOMPARE(f.form->findChildren<QTextBrowser*>().size(), 1);
     QVERIFY(f.dialogs.errors.isEmpty());
+}
+
+void TestHelp::picturesFitTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");   // the window's; empty: as it opens
+    QTest::newRow("as it opens") << QSize();
+    QTest::newRow("on a wide screen") << QSize(1280, 860);
+    QTest::newRow("on a 1366 x 768 screen") << QSize(1229, 691);
+    QTest::newRow("on a 1024 x 768 screen") << QSize(921, 691);
+}
+
+void TestHelp::picturesFitTheWindow()
+{
+    // Every picture shows whole within the window's width, without a horizontal
+    // scroll bar: at its own size where the text's width allows it, else shrunk
+    // to about the text's width, its proportions kept. Made narrow (as narrow as
+    // the page's widest line of text), then wide again, the window shows them as
+    // when it opened at that width.
+    QFETCH(QSize, size);
+    Fixture f;
+    f.browser.failure = QStringLiteral("aucun navigateur");
+    askForHelp(f, true);
+    QTRY_VERIFY(shownHelp(f));
+    QTextBrowser* help = shownHelp(f);
+    QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
+    const QList<QSize> steps = size.isEmpty() ? QList<QSize>{help->size()}
+                                              : QList<QSize>{size, QSize(640, 500), size};
+    for (const QSize& step : steps) {
+        help->resize(step);
+        QTRY_COMPARE(help->size(), step);
+        QCoreApplication::processEvents();
+        const int width = help->viewport()->width();
+        const QString where = QStringLiteral("window %1 x %2, viewport %3: ").arg(step.width()).arg(step.height()).arg(width);
+        QVERIFY2(help->document()->size().width() <= width, qPrintable(where + QString::number(help->document()->size().width())));
+        QTRY_VERIFY2(!help->horizontalScrollBar()->isVisible(), qPrintable(where));
+        const QMap<QString, QImage> pictures = picturesOf(help);
+        for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+            const QImage file(QFileInfo(buildPage()).dir().filePath(it.key()));
+            const QSize shown = it.value().size();
+            const QString what = where + it.key() + QStringLiteral(" shown %1 x %2 of %3 x %4")
+                                             .arg(shown.width()).arg(shown.height()).arg(file.width()).arg(file.height());
+            QVERIFY2(shown.width() < width, qPrintable(what));
+            if (shown != file.size()) {
+                QVERIFY2(shown.width() < file.width() && shown.width() > width * 8 / 10, qPrintable(what));
+                QVERIFY2(std::abs(shown.height() - file.height() * shown.width() / file.width()) <= 1, qPrintable(what));
+            }
+        }
+    }
+    // No gap around a picture: its paragraph is hardly taller than the picture
+    // (a line height meant for text, applied to a picture's line, adds half of it).
+    QTextDocument* doc = help->document();
+    const QMap<QString, QImage> pictures = picturesOf(help);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat format = it.fragment().charFormat(); format.isImageFormat()) {
+                const QString name = format.toImageFormat().name();
+                const qreal height = doc->documentLayout()->blockBoundingRect(block).height();
+                QVERIFY2(height <= pictures[name].height() * 1.1 + 20,
+                         qPrintable(name + QStringLiteral(": %1 high for %2").arg(height).arg(pictures[name].height())));
+            }
 }
 
 void TestHelp::ownWindowLeavesWithTheProgram()

@@ -1,8 +1,8 @@
 #pragma once
 // The help page in a window of the program's own, for when no web browser can
-// show it: Qt's HTML viewer with the page's pictures and its links inside the
-// page, closed with Escape (and kept for the next time). A window of the main
-// window's, it goes with it.
+// show it: Qt's HTML viewer with the page's pictures, each shrunk to the text's
+// width where it is wider, and its links inside the page, closed with Escape (and
+// kept for the next time). A window of the main window's, it goes with it.
 #include <QString>
 
 class QTextBrowser;
