@@ -154,7 +154,14 @@ void TestWindow::texts()
     QVERIFY(w.Label8->caption().contains(QString::fromUtf8("<\u2500   Entrez")));
     QVERIFY(w.Label15->caption().contains(QStringLiteral("mesure      souhait")));
 
-    QCOMPARE(w.ListBox1->count(), 65);
+    QCOMPARE(w.ListBox1->count(), 94);
+    QCOMPARE(w.ListBox1->item(93)->text(),
+             QString::fromUtf8("Ctrl+Q quitte le logiciel, après avoir demandé s'il faut sauver la grille."));
+    // The lines added after the first 65 show whole beside the frame, the vertical
+    // scroll bar and the items' margins, without scrolling sideways.
+    for (int i = 65; i < w.ListBox1->count(); ++i)
+        QVERIFY2(w.ListBox1->fontMetrics().horizontalAdvance(w.ListBox1->item(i)->text()) <= w.ListBox1->width() - 40,
+                 qPrintable(w.ListBox1->item(i)->text()));
     QCOMPARE(w.ListBox1->item(0)->text(), QString(57, u' ') + QStringLiteral("MODE D'EMPLOI RAPIDE"));
     QCOMPARE(w.ListBox1->item(5)->text(), QString(54, u'-'));
     QVERIFY(w.ListBox1->item(16)->text().endsWith(QStringLiteral("imprimer.") + QString(56, u' ')));
