@@ -63,8 +63,9 @@ int hexValue(QChar c)
 
 QString quoted(QStringView s);
 
-// Reads the quoted text opening at t[at]; gives the index past its closing quote,
-// or t.size() with `fault` set when it is not closed or holds an unknown escape.
+// Reads the quoted text opening at t[at] into `value`; gives the index past its
+// closing quote, or t.size() when it is not closed. `fault` tells what cannot be
+// read: no closing quote, or a backslash that starts no known escape.
 int readQuoted(QStringView t, int at, QString& value, QString& fault)
 {
     int i = at + 1;

@@ -1,7 +1,9 @@
 // libFuzzer target for the grid reader: whatever bytes a file holds, the reader
-// either gives a sheet that writes out and reads back as itself, or refuses them
-// with a French message that places the fault; and transposing that sheet up and
-// down gives its chords back, spelling aside.
+// either gives a sheet that writes out (as a grid, as a ChordPro file with some
+// cells known by their picture only, and measure by measure) and reads back as
+// itself, or refuses them with a French message that places the fault; and
+// transposing that sheet up and down gives its chords back, spelling aside. The
+// same bytes typed as one measure read back the same way.
 #include "chart/Grid.h"
 #include "chart/Transpose.h"
 
@@ -43,6 +45,16 @@ bool readsTwoWays(const chart::Sheet& s)
     return false;
 }
 
+// A measure written for the one-measure editor reads back as itself, and writes
+// the same text again.
+void checkMeasure(const chart::Measure& m)
+{
+    const QString text = chart::writeMeasure(m);
+    const chart::Result<chart::Measure> back = chart::readMeasure(text);
+    if (!back || !(back.value() == m) || chart::writeMeasure(back.value()) != text)
+        std::abort();
+}
+
 void checkSheet(const chart::Sheet& s)
 {
     if (s.lines < 1 || s.lines > chart::Lines)
@@ -54,6 +66,19 @@ void checkSheet(const chart::Sheet& s)
     const chart::Result<chart::Sheet> back = chart::readGrid(written);
     if (!back || !(back.value() == s) || chart::writeGrid(back.value()) != written)
         std::abort();
+    // Empty cells named as picture only are written as empty measures; the file,
+    // in UTF-8, reads back without a note.
+    QList<int> pictureOnly;
+    for (int i = 0; i < s.lines * chart::Columns; i += 3)
+        if (!s.cells[size_t(i)])
+            pictureOnly << i;
+    QString note;
+    const chart::Result<chart::Sheet> file = chart::readGridFile(chart::writeChordPro(s, pictureOnly).toUtf8(), note);
+    if (!file || !(file.value() == s) || !note.isEmpty())
+        std::abort();
+    for (const std::optional<chart::Measure>& m : s.cells)
+        if (m)
+            checkMeasure(*m);
     for (int n : {1, 7, -5}) {
         if (readsTwoWays(s))
             break;
@@ -75,19 +100,23 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const chart::Result<chart::Sheet> sheet = chart::readGridFile(bytes);
+    QString note;
+    const chart::Result<chart::Sheet> sheet = chart::readGridFile(bytes, note);
     if (sheet)
         checkSheet(sheet.value());
     else
         checkRefusal(sheet.error(), -1);
+    // Valid UTF-8 is read without a note.
+    if (!note.isEmpty() && QString::fromUtf8(bytes).toUtf8() == bytes)
+        std::abort();
 
     // The same bytes typed into the one-measure editor.
     const QString text = QString::fromUtf8(bytes);
     const chart::Result<chart::Measure> m = chart::readMeasure(text);
     if (m) {
-        const chart::Result<chart::Measure> back = chart::readMeasure(chart::writeMeasure(m.value()));
-        if (!back || !(back.value() == m.value()))
+        if (!chart::isValid(m.value()))
             std::abort();
+        checkMeasure(m.value());
     } else {
         checkRefusal(m.error(), text.size());
     }
