@@ -1,5 +1,6 @@
 #include "chart/Transpose.h"
 
+#include <algorithm>
 #include <array>
 
 namespace chart {
@@ -81,6 +82,35 @@ QString transposeChord(const QString& name, int semitones, Accidentals spelling)
         out += rest;
     }
     return out;
+}
+
+bool moves(const QString& name)
+{
+    return noteAt(name).has_value();
+}
+
+QStringList unreadChords(const Sheet& s)
+{
+    QStringList unread;
+    for (const std::optional<Measure>& m : s.cells) {
+        if (!m)
+            continue;
+        for (const QString& chord : m->chords) {
+            const QString name = chord.trimmed();
+            const bool aChord = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); })
+                && name.compare(QStringLiteral("N.C."), Qt::CaseInsensitive) != 0;
+            if (aChord && !moves(name) && !unread.contains(chord))
+                unread << chord;
+        }
+    }
+    return unread;
+}
+
+int movingMeasures(const Sheet& s)
+{
+    return int(std::count_if(s.cells.begin(), s.cells.end(), [](const std::optional<Measure>& m) {
+        return m && std::any_of(m->chords.begin(), m->chords.end(), [](const QString& c) { return moves(c); });
+    }));
 }
 
 Measure transposed(const Measure& m, int semitones, Accidentals spelling)

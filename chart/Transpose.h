@@ -4,6 +4,7 @@
 #include "chart/Measure.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace chart {
@@ -18,6 +19,16 @@ enum class Accidentals { Sharps, Flats };
 // those signs too; otherwise # and b. A rest that starts with an accidental of
 // its own ("Bbb") may join a natural root moved before it and read as another.
 QString transposeChord(const QString& name, int semitones, Accidentals spelling);
+
+// Whether transposeChord moves `name`: it starts with a note letter A to G.
+bool moves(const QString& name);
+// The chord names of `s` that transposing leaves as they are although they are
+// chords: those that start with a letter other than a note A to G ("H7", "cm7",
+// "Do7"), each once, in reading order. Names without a letter ("%", "■", "") and
+// "N.C." are no chords to move.
+QStringList unreadChords(const Sheet& s);
+// The recorded measures of `s` with at least one chord that moves.
+int movingMeasures(const Sheet& s);
 
 // Every chord of the measure or the sheet moved; templates, signs, labels and the
 // header stay.

@@ -53,6 +53,20 @@ QString replaceQuestion(const QString& fileName)
     return QStringLiteral("Le fichier « %1 » existe déjà.\n\nVoulez-vous le remplacer ?").arg(fileName);
 }
 
+QString chordsTooLongQuestion(const QString& fileName)
+{
+    return QStringLiteral("Les accords de cette grille sont trop longs pour être gardés dans le fichier "
+                          "(plus de 1 Mio) : « %1 » ne sera qu'une image, et la grille rechargée ne connaîtra "
+                          "plus ses accords.\n\nEnregistrer quand même ?")
+        .arg(fileName);
+}
+
+QString unreadChordsReplaced(const QString& note)
+{
+    return QStringLiteral("\n\n") + note
+        + QStringLiteral(" Le fichier ne les garde plus : il garde ceux de cette grille.");
+}
+
 QString helpUnavailableMessage(const QString& page, const QString& browserFailed, const QString& windowFailed)
 {
     return QStringLiteral("Impossible d'afficher la page d'aide « %1 » : aucun navigateur web n'a pu l'ouvrir (%2), "

@@ -24,6 +24,12 @@ QString pdfFileName(const QString& chosen);
 // The Yes/No question asked before replacing an existing `fileName` that the file
 // dialog did not ask about (its name got ".pdf" added).
 QString replaceQuestion(const QString& fileName);
+// The Yes/No question asked before saving `fileName` as a plain picture, when the
+// sheet's chords take more room than a saved file keeps for them.
+QString chordsTooLongQuestion(const QString& fileName);
+// Added to the confirmation of a save that replaced a file whose chords could
+// not be read (`note`, what a load of it says): they are not in it any more.
+QString unreadChordsReplaced(const QString& note);
 
 // Shown when neither the web browser nor the program's own window could show the
 // help page `page`, with what each said.

@@ -263,6 +263,7 @@ const std::vector<ShortcutSpec>& shortcuts()
         {"SaisGrille", {K(Qt::CTRL | Qt::Key_E)}, u8("Saisir la grille")},
         {"Transposer", {K(Qt::CTRL | Qt::Key_T)}, u8("Transposer la grille")},
         {"ExportChordPro", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, u8("Exporter en ChordPro…")},
+        {"Quitter", {K(Qt::CTRL | Qt::Key_Q)}, u8("Quitter")},
     };
     return s;
 }
@@ -291,8 +292,9 @@ QString tooltip(const ShortcutSpec& s, const QString& detail)
 
 QStringList tabOrder()
 {
-    // The sheet last: Maj+Tab from the palette, where the window opens, reaches it.
-    return {"SGOr", "Edit2", "Edit3", "Edit4", "Edit0", "Choi", "ListBox1", "Sup", "Sup2", "Sup3", "TL", "Vu"};
+    // The sheet first, where the window opens; then the header above it. The
+    // palette is no stop: the keys do nothing there, and it shows no focus.
+    return {"Vu", "Edit2", "Edit3", "Edit4", "Edit0", "Choi", "ListBox1", "Sup", "Sup2", "Sup3", "TL"};
 }
 
 QStringList quickInstructions()

@@ -61,8 +61,9 @@ const ControlSpec& control(std::string_view name);
 QStringList quickInstructions();
 // Keyboard shortcuts. Each runs what its target runs: a menu button by name, one
 // of the current cell's commands "Effacer", "Copier", "Coller", or a command of
-// the whole sheet that has no button, "ExportChordPro"; the sheet's context menu
-// offers the commands in this order with `what` as their text.
+// the whole sheet that has no button, "ExportChordPro", or "Quitter", which closes
+// the window; the sheet's context menu offers the sheet's commands in this order
+// with `what` as their text.
 struct ShortcutSpec {
     const char* target;
     QList<QKeySequence> keys;
@@ -76,7 +77,7 @@ QString keysText(const ShortcutSpec& s);
 // then its keys in brackets.
 QString tooltip(const ShortcutSpec& s, const QString& detail = {});
 
-// Focus order of the Tab key.
+// Focus order of the Tab key: every stop it makes, the first after the last.
 QStringList tabOrder();
 
 inline constexpr int clientWidth = 1530;

@@ -3,7 +3,9 @@
 // focus moved out of the header fields before the strip is copied.
 #include "mainwindow/Form1.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <memory>
 
 namespace files {
@@ -31,6 +33,27 @@ inline void focusPalette(TForm1& f)
 {
     ui::moveFocus(f.SGOr);
 }
+
+// For one save or print: the focus on the palette, then, once done, back where
+// the user had it (the sheet, a field), so that the keys go on from there; the
+// palette takes no keys.
+class PaletteFocus {
+public:
+    explicit PaletteFocus(TForm1& f) : had_(QApplication::focusWidget())
+    {
+        focusPalette(f);
+    }
+    ~PaletteFocus()
+    {
+        if (had_ && had_->isVisible())
+            had_->setFocus(Qt::OtherFocusReason);
+    }
+    PaletteFocus(const PaletteFocus&) = delete;
+    PaletteFocus& operator=(const PaletteFocus&) = delete;
+
+private:
+    QPointer<QWidget> had_;
+};
 
 
 } // namespace files

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class TJControl;
 class GridWindow;
 class TransposeWindow;
@@ -50,20 +51,28 @@ public:
     QImage CopiedCell;      // the measure last copied from the sheet, 128 x 82; null before
     sheet::Record CopiedRecord;   // what that cell was stamped from
     QString LastFolder;     // the folder of the last file chosen in this run
-    // The header texts the last file loaded kept with its picture, if it kept any.
-    std::optional<sheet::HeaderTexts> LoadedHeader;
+    // The header fields hold the texts a loaded file kept with its picture; undo
+    // and redo give it back with the fields.
+    bool FieldsFromFile = false;
 
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
     // mainwindow/Form1_Header.cpp: the header strip AND-copied into the sheet's header band with
-    // left edge `left`; nothing while the fields are hidden, as the band then holds a
-    // loaded header that a copy would only squeeze.
+    // left edge `left`, as a save does, as one step; nothing while the fields are
+    // hidden, as the band then holds a loaded header that a copy would only squeeze.
     void copyHeaderStrip(int left);
+    // The header strip as copyHeaderStrip(left) puts it; a null image while the
+    // fields are hidden.
+    QImage headerStrip(int left);
+    // The sheet as a print shows it: the header strip put in at `left` of a copy,
+    // the sheet itself left as it is.
+    QImage sheetWithHeaderStrip(int left);
 
     // The sheet's undo history and whether it holds work that was not saved.
     sheet::History& history() { return *history_; }
-    // The sheet cell of the last press on the sheet: the one that clear, copy and
-    // paste work on.
+    // The sheet cell of the last press on the sheet, or reached with the keys, the
+    // first one before any: the one that clear, copy and paste work on. None after
+    // a press outside the cells.
     std::optional<sheet::Cell> currentCell() const;
     // Before work that was not saved would be lost: asks whether to save it, and
     // saves when told to. False when the user cancelled, or the save did not happen.
@@ -161,15 +170,25 @@ public:
     QImage stampedPicture(const chart::Sheet& s, QImage base);
     // A new sheet made of `s`, as one undo step named `stepText`: `blank` with every
     // measure stamped, the header fields showing the texts `s` gives (the others
-    // keep theirs when `keepFields`, else show a new sheet's), the line chooser on
-    // the lines `s` uses. The composer stays as it was.
-    void stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields);
+    // keep theirs when `keepFields`, else show a new sheet's). The composer and the
+    // line chooser stay as they are; undoing the step gives back `linesBefore`
+    // when it is given.
+    void stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields,
+                    std::optional<int> linesBefore = std::nullopt);
 
     // --- the current cell and the measure editor (mainwindow/Form1_Cell.cpp) ----------
     // Makes `cell` current, as a press on it does, and shows it.
     void setCurrentCell(const sheet::Cell& cell);
     // The frame on the sheet around the current cell, or none.
     void showCurrentCell();
+    // The keys to the sheet, its current cell framed at once (the first cell when
+    // none is): where a keyboard user goes on after a new, loaded, typed or
+    // transposed sheet.
+    void focusSheet();
+    // Once a window of the form's own (the grid, the transposition) closes: the
+    // form is active again, the sheet taking the keys when `sheetChanged`, else
+    // the control that had them before it opened.
+    void whenClosed(QDialog* w);
     void VuKeyDown(QObject* Sender, int Key, ui::ShiftState Shift, const QString& Text, bool& Handled);
     // Opens the one-line editor over the current cell (the first cell when none is)
     // holding `text`; the composer shows what it reads while the user types.
@@ -190,7 +209,13 @@ public:
 
     // --- the grid as text, and ChordPro files (mainwindow/Form1_GridText.cpp) ---------------
     QString GridText;   // the text typed last in the grid window, for its next opening
+    // The sheet's records and header when GridText was kept: once they change, the
+    // window opens with the sheet's own grid instead.
+    std::optional<chart::Sheet> GridTextSheet;
     void SaisGrilleClick(QObject* Sender);
+    // What the grid window opens with: the text typed last while the sheet is as
+    // that window left it, else the sheet's own grid as the export writes it.
+    QString gridTextToOpen();
     // The grid window while it is open.
     GridWindow* gridWindow() const;
     // Whether `fileName` names a ChordPro file rather than a picture, by its suffix.
@@ -228,6 +253,8 @@ public:
     static QString transposeStep(int semitones);
 
     // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
+    // Closes the window, as its title bar's button does (Ctrl+Q).
+    void QuitterClick(QObject* Sender);
     void AnnulClick(QObject* Sender);
     void RetabClick(QObject* Sender);
     void VuContextPopup(QObject* Sender, int X, int Y);
@@ -269,18 +296,25 @@ private:
     // its suffix is added: when that makes another file that exists, the dialog
     // never asked about it, so the user is asked here.
     bool mayWriteAs(const QString& chosen, const QString& named);
+    // What the confirmation of a save over `fileName` adds when the chords that
+    // file kept could not be read; empty otherwise.
+    QString unreadChordsIn(const QString& fileName);
     // mainwindow/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
     // folder or else the program's own folders.
     QImage readBlankSheet();
     // Form1_NewSheet.cpp: a new or loaded sheet after its picture is read, as one
     // step named `step`: `picture` becomes the sheet, the header fields show their
     // default texts, in front, shown or not; the signs go home.
-    void startSheet(const QImage& picture, bool fieldsShown, const QString& step);
+    // `linesBefore`: the line count chosen before the composer was reset for it,
+    // which undoing the step gives back.
+    void startSheet(const QImage& picture, bool fieldsShown, const QString& step, int linesBefore);
     // `picture` and the header fields as one step named `step`, the fields in front
     // at their row; the signs stay where they are.
     // `records` say what its cells were stamped from.
     void showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step,
-                   const chart::Cells& records = {});
+                   const chart::Cells& records = {}, std::optional<int> linesBefore = std::nullopt);
+    // The sheet lines that saving and printing keep now, 1 to 8.
+    int chosenLines() const;
     // The sheet as the history changes it: Vu's picture and the header fields.
     class SheetCanvas : public sheet::Canvas {
     public:
@@ -290,6 +324,8 @@ private:
         void repaint(const QRect& area) override;
         sheet::HeaderFields fields() const override;
         void setFields(const sheet::HeaderFields& fields) override;
+        int lines() const override;
+        void setLines(int lines) override;
 
     private:
         TForm1& form_;
@@ -303,6 +339,7 @@ private:
     // The composer before the measure editor opened, and the cell it edits.
     std::optional<ComposerMemo> editorMemo_;
     sheet::Cell editorCell_{0, 0};
+    bool editorFromRecord_ = false;   // the editor opened with the cell's measure as text
     QPointer<QWidget> gridWindow_;   // a GridWindow
     QPointer<QWidget> transposeWindow_;   // a TransposeWindow
 };

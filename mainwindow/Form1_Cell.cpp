@@ -6,6 +6,10 @@
 #include "ui/EditKeys.h"
 #include "ui/ScrollHost.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
@@ -66,6 +70,26 @@ void TForm1::showCurrentCell()
     Vu->setMark(cell ? sheet::stampDestination(*cell) : QRect());
 }
 
+void TForm1::focusSheet()
+{
+    window()->activateWindow();
+    Vu->setFocus(Qt::OtherFocusReason);
+    setCurrentCell(currentCell().value_or(sheet::Cell{0, 0}));
+}
+
+void TForm1::whenClosed(QDialog* w)
+{
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    connect(w, &QDialog::finished, this, [this, had](int result) {
+        // Without a window manager nobody else gives the form the keys back.
+        window()->activateWindow();
+        if (result == QDialog::Accepted || !had || !had->isVisible())
+            focusSheet();
+        else
+            had->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& Text, bool& Handled)
 {
     if (Shift.has(ui::ShiftState::Ctrl) || Shift.has(ui::ShiftState::Alt))
@@ -101,10 +125,41 @@ void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& T
     }
 }
 
+namespace {
+// `typed` with the signs and labels of `before` that its text does not replace:
+// a bar on a side it leaves bare, the volta, INTRO, FIN, coda and segno it does
+// not write, the label when it has none.
+chart::Measure withMarksKept(chart::Measure typed, const chart::Measure& before)
+{
+    const chart::Marks said = chart::marksOf(typed);
+    const chart::Marks was = chart::marksOf(before);
+    chart::Marks m = said;
+    if (m.left == chart::Edge::None)
+        m.left = was.left;
+    if (m.right == chart::Edge::None)
+        m.right = was.right;
+    if (m.volta == 0)
+        m.volta = was.volta;
+    m.intro = m.intro || was.intro;
+    m.fin = m.fin || was.fin;
+    m.coda = m.coda || was.coda;
+    m.segno = m.segno || was.segno;
+    if (m.label.isEmpty())
+        m.label = was.label;
+    if (!(m == said))
+        chart::layMarks(typed, m);
+    return typed;
+}
+} // namespace
+
 chart::Measure TForm1::edited(const chart::Measure& typed) const
 {
     const sheet::Record& record = history_->record(editorCell_);
-    return record ? chart::keepingPlaces(typed, *record) : typed;
+    if (!record)
+        return typed;
+    // Started from the measure's own text, the text says every sign it keeps;
+    // started from a key typed over it, the new text replaces what it says only.
+    return chart::keepingPlaces(editorFromRecord_ ? typed : withMarksKept(typed, *record), *record);
 }
 
 bool TForm1::cellEditorOpen() const
@@ -122,7 +177,8 @@ void TForm1::openCellEditor(const QString& text)
     editorMemo_ = rememberComposer();
     // Entrée on a stamped measure gives its text, to correct it.
     const sheet::Record& record = history_->record(cell);
-    const QString start = text.isEmpty() && record ? chart::writeMeasure(*record) : text;
+    editorFromRecord_ = text.isEmpty() && record;
+    const QString start = editorFromRecord_ ? chart::writeMeasure(*record) : text;
     // Over the cell, wider than it for a measure with bars and signs, inside the sheet.
     const QRect area = sheet::stampDestination(cell).translated(Vu->pos());
     const int left = std::min(area.left(), Vu->geometry().right() + 1 - Saisie->width());

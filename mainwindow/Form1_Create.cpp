@@ -15,6 +15,9 @@ void TForm1::FormCreate(QObject* Sender)
         for (int col = 0; col < SGOr->colCount(); ++col)
             SGOr->setCell(col, row, names.value(k++));
     RAZ(Sender);
+    // The keys go to the sheet, its first cell framed: a keyboard user starts there.
+    Vu->setFocus(Qt::OtherFocusReason);
+    showCurrentCell();
 }
 
 void TForm1::bindHandlers()

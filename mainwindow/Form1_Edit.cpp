@@ -33,7 +33,20 @@ void TForm1::SheetCanvas::repaint(const QRect& area)
 sheet::HeaderFields TForm1::SheetCanvas::fields() const
 {
     return {!(form_.Edit2->isHidden() && form_.Edit3->isHidden() && form_.Edit4->isHidden()),
-            {form_.Edit2->text(), form_.Edit3->text(), form_.Edit4->text()}};
+            {form_.Edit2->text(), form_.Edit3->text(), form_.Edit4->text()}, form_.FieldsFromFile};
+}
+
+int TForm1::SheetCanvas::lines() const
+{
+    return form_.chosenLines();
+}
+
+void TForm1::SheetCanvas::setLines(int lines)
+{
+    if (lines == form_.chosenLines())
+        return;
+    form_.Choi->setText(sheet::choiceText(lines));
+    form_.SheetHeight = sheet::heightForLines(lines);
 }
 
 void TForm1::SheetCanvas::setFields(const sheet::HeaderFields& fields)
@@ -45,6 +58,7 @@ void TForm1::SheetCanvas::setFields(const sheet::HeaderFields& fields)
     form_.Edit2->setText(fields.texts.tempo);
     form_.Edit3->setText(fields.texts.title);
     form_.Edit4->setText(fields.texts.author);
+    form_.FieldsFromFile = fields.fromFile;
 }
 
 // ------------------------------------------------------------------ wiring
@@ -57,6 +71,7 @@ using Command = void (TForm1::*)(QObject*);
 struct SheetCommand {
     Command run = nullptr;
     bool onCell = false;   // works on the current cell, and only with one
+    bool inMenu = true;    // offered by the sheet's context menu
     explicit operator bool() const { return run != nullptr; }
 };
 
@@ -70,6 +85,8 @@ SheetCommand sheetCommand(const QByteArray& target)
         return {&TForm1::PasteCell, true};
     if (target == "ExportChordPro")
         return {&TForm1::ExportChordPro, false};
+    if (target == "Quitter")
+        return {&TForm1::QuitterClick, false, false};
     return {};
 }
 } // namespace
@@ -83,10 +100,12 @@ void TForm1::bindEditHandlers()
     Retab->handlers().onClick = ui::handler(this, &TForm1::RetabClick);
     Vu->handlers().onContextPopup = ui::handler(this, &TForm1::VuContextPopup);
 
-    QList<QKeySequence> editingKeys;
+    QList<QKeySequence> editingKeys, windowKeys;
     for (const layout::ShortcutSpec& s : layout::shortcuts()) {
         if (sheetCommand(s.target).onCell || qstrcmp(s.target, "Annul") == 0 || qstrcmp(s.target, "Retab") == 0)
             editingKeys += s.keys;
+        else
+            windowKeys += s.keys;
         for (const QKeySequence& keys : s.keys) {
             auto* shortcut = new QShortcut(keys, this);
             const char* target = s.target;
@@ -97,6 +116,7 @@ void TForm1::bindEditHandlers()
             ui::childNamed<ui::SpeedButton>(this, s.target)->setToolTip(layout::tooltip(s));
     }
     editKeys_ = new ui::EditKeys(this, Vu, editingKeys);
+    editKeys_->setWindowKeys(windowKeys);
     showHistory();
 }
 
@@ -143,6 +163,12 @@ void TForm1::showHistory()
 
 // ------------------------------------------------------------------ handlers
 
+void TForm1::QuitterClick(QObject*)
+{
+    // The window that holds the form: closing it asks about unsaved work.
+    window()->close();
+}
+
 void TForm1::AnnulClick(QObject*)
 {
     history_->undo();
@@ -155,6 +181,10 @@ void TForm1::RetabClick(QObject*)
 
 std::optional<sheet::Cell> TForm1::currentCell() const
 {
+    // Before any press the keys start from the first cell, which the sheet shows
+    // framed as the window opens.
+    if (SheetX == 0 && SheetY == 0)
+        return sheet::Cell{0, 0};
     return sheet::findCell(SheetX, SheetY).cell;
 }
 
@@ -188,7 +218,7 @@ void TForm1::VuContextPopup(QObject*, int X, int Y)
     QAction* transpose = menu.addAction(Transposer->caption() + u'\t' + layout::keysText(transposeKeys));
     for (const layout::ShortcutSpec& s : layout::shortcuts()) {
         const SheetCommand command = sheetCommand(s.target);
-        if (command && !command.onCell)
+        if (command && !command.onCell && command.inMenu)
             menu.addAction(s.what + u'\t' + layout::keysText(s))->setData(QByteArray(s.target));
     }
     const QAction* chosen = menu.exec(Vu->mapToGlobal(QPoint(X, Y)));

@@ -26,7 +26,7 @@ void TForm1::SavClick(QObject*)
 
 bool TForm1::saveSheet()
 {
-    files::focusPalette(*this);
+    const files::PaletteFocus palette(*this);
     if (services().dialogs->askYesNo(files::saveQuestion()) != ui::Answer::Yes)
         return false;
     // The header enters the sheet now and stays, even if the dialog is cancelled.
@@ -36,13 +36,36 @@ bool TForm1::saveSheet()
         return false;
     if (files::isBlankSheet(fileName, services().dataFolders))
         throw ui::Error(files::blankSheetRefusal(fileName));
+    QString replaced;
     {
         const files::ExportScope picture(ExportImage, files::exportPicture(Vu->image(), SheetHeight));
-        files::writeBmp(picture.picture(), fileName, files::sheetBlock(recordedSheet(), picture.picture()));
+        const chart::Sheet recorded = recordedSheet();
+        const QByteArray block = files::sheetBlock(recorded, picture.picture());
+        // Chords that do not fit would be lost without a word at the next load.
+        if (block.isEmpty()
+            && services().dialogs->askYesNo(files::chordsTooLongQuestion(fileName)) != ui::Answer::Yes)
+            return false;
+        replaced = unreadChordsIn(fileName);
+        files::writeBmp(picture.picture(), fileName, block);
     }
     history().markSaved();
-    services().dialogs->inform(files::savedMessage(fileName));
+    services().dialogs->inform(files::savedMessage(fileName) + replaced);
     return true;
+}
+
+QString TForm1::unreadChordsIn(const QString& fileName)
+{
+    // Only a picture the program reads can carry chords; anything else is
+    // replaced as the dialog agreed.
+    if (!QFileInfo(fileName).isFile())
+        return QString();
+    try {
+        const files::SavedRecords was = files::readSheetBlock(fileName, files::readPicture(fileName));
+        if (was.status == files::SavedRecords::Status::Damaged)
+            return files::unreadChordsReplaced(was.note);
+    } catch (const ui::Error&) {
+    }
+    return QString();
 }
 
 void TForm1::SpeedButton1Click(QObject* Sender)
@@ -58,6 +81,7 @@ void TForm1::SpeedButton1Click(QObject* Sender)
         return loadChordPro(fileName);
     const QImage picture = files::readPicture(fileName);
     const files::SavedRecords saved = files::readSheetBlock(fileName, picture);
+    const int lines = chosenLines();
     RAZ(Sender);
     // The blank sheet would be replaced at once, so it is not read here: loading
     // works without Grille.bmp. The picture carries its own header: the fields hide,
@@ -66,17 +90,13 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     const sheet::HeaderTexts texts{header.tempo.value_or(sheet::DefaultTempo),
                                    header.title.value_or(sheet::DefaultTitle),
                                    header.author.value_or(sheet::DefaultAuthor)};
-    showSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, {false, texts},
-              sheet::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells);
+    // The line count is the new sheet's, 8: the lines the file was saved with would
+    // cut off, at the next save, whatever is added below them.
+    showSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, {false, texts, header.title || header.author || header.tempo},
+              sheet::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells, lines);
     ResetSignPositions(this);
-    LoadedHeader.reset();
-    if (header.title || header.author || header.tempo)
-        LoadedHeader = texts;
-    if (saved.status == files::SavedRecords::Status::Valid) {
-        Choi->setText(sheet::choiceText(saved.sheet.lines));
-        SheetHeight = sheet::heightForLines(saved.sheet.lines);
-    }
     history().markSaved();
+    focusSheet();
     if (saved.status == files::SavedRecords::Status::Damaged)
         services().dialogs->inform(saved.note);
 }
@@ -85,17 +105,22 @@ chart::Sheet TForm1::recordedSheet() const
 {
     chart::Sheet s;
     s.cells = history_->records();
-    s.lines = std::clamp((SheetHeight - sheet::heightForLines(0)) / sheet::CellHeight, 1, sheet::Lines);
-    // A field's text belongs to the sheet once it can be seen, or once it is no
-    // longer the placeholder (a sheet loaded with its texts keeps them hidden).
+    s.lines = chosenLines();
+    // A field holding its placeholder holds no text, shown or hidden (a sheet
+    // loaded with its texts keeps them in its hidden fields).
     const sheet::HeaderFields fields = canvas_->fields();
     auto text = [&](const QString& typed, const QString& placeholder) -> std::optional<QString> {
-        if (fields.shown || typed != placeholder)
+        if (typed != placeholder)
             return typed;
         return std::nullopt;
     };
-    s.header = {text(fields.texts.title, sheet::DefaultTitle), text(fields.texts.author, sheet::DefaultAuthor),
-                text(fields.texts.tempo, sheet::DefaultTempo)};
+    // The title without the spaces that centre it on the sheet.
+    std::optional<QString> title = text(fields.texts.title, sheet::DefaultTitle);
+    if (title && sheet::uncentredTitle(*title) != sheet::DefaultTitle)
+        title = sheet::uncentredTitle(*title);
+    else
+        title.reset();
+    s.header = {title, text(fields.texts.author, sheet::DefaultAuthor), text(fields.texts.tempo, sheet::DefaultTempo)};
     return s;
 }
 

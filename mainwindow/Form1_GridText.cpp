@@ -50,13 +50,30 @@ void TForm1::SaisGrilleClick(QObject*)
         blank = sheet::blankSheet();
     }
     auto* w = new GridWindow(
-        this, GridText, [this, blank](const chart::Sheet& s) { return previewPicture(s, blank); },
+        this, gridTextToOpen(), [this, blank](const chart::Sheet& s) { return previewPicture(s, blank); },
         [this](const chart::Sheet& s) { stampSheet(s, readBlankSheet(), sheet::typedGridStep(), true); });
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
-    connect(w, &QDialog::finished, this, [this, w] { GridText = w->text(); });
+    connect(w, &QDialog::finished, this, [this, w] {
+        GridText = w->text();
+        GridTextSheet = recordedSheet();
+    });
+    whenClosed(w);
     gridWindow_ = w;
     w->show();
+}
+
+QString TForm1::gridTextToOpen()
+{
+    // The text typed last is kept while the sheet is as that window left it;
+    // otherwise it would undo, once applied, every change made since (a measure
+    // corrected, the sheet transposed or loaded).
+    const chart::Sheet now = recordedSheet();
+    if (GridTextSheet && GridTextSheet->cells == now.cells && GridTextSheet->header == now.header)
+        return GridText;
+    if (!chart::anyMeasure(now.cells) && now.header == chart::Header())
+        return QString();
+    return chart::writeChordPro(now, pictureOnlyCells());
 }
 
 QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
@@ -104,7 +121,8 @@ void TForm1::loadChordPro(const QString& fileName)
     const QByteArray bytes = file.read(chart::MaxTextLength + 1);
     if (file.error() != QFileDevice::NoError)
         throw ui::Error(QStringLiteral("Impossible de lire « %1 » : %2").arg(fileName, file.errorString()));
-    const chart::Result<chart::Sheet> read = chart::readGridFile(bytes);
+    QString note;   // how the text was decoded, when its bytes were not all UTF-8
+    const chart::Result<chart::Sheet> read = chart::readGridFile(bytes, note);
     if (!read) {
         const chart::Error& e = read.error();
         QString why = e.message;
@@ -118,10 +136,14 @@ void TForm1::loadChordPro(const QString& fileName)
     const QImage blank = readBlankSheet();
     // As any load: the composer reset and the signs home, then the new sheet.
     cancelCellEditor();
+    const int lines = chosenLines();
     RAZ(this);
     ResetSignPositions(this);
-    stampSheet(read.value(), blank, sheet::loadStep(QFileInfo(fileName).fileName()), false);
+    stampSheet(read.value(), blank, sheet::loadStep(QFileInfo(fileName).fileName()), false, lines);
     history().markSaved();
+    focusSheet();
+    if (!note.isEmpty())
+        services().dialogs->inform(QStringLiteral("La grille « %1 » est chargée.\n%2").arg(fileName, note));
 }
 
 QList<int> TForm1::pictureOnlyCells()

@@ -2,6 +2,7 @@
 #include "mainwindow/Form1.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "sheet/History.h"
 
 #include <utility>
 
@@ -35,12 +36,14 @@ void TForm1::Edit3Exit(QObject*)
 
 void TForm1::BMTAClick(QObject*)
 {
-    // Fields a load hid that still hold the texts the file kept with its picture
-    // come back with them; otherwise they start again from the placeholders.
+    // Fields a load hid that hold the texts the file kept with its picture come
+    // back with them (undo and redo give both back together); otherwise they
+    // start again from the placeholders.
     const sheet::HeaderFields fields = canvas_->fields();
-    const bool keep = !fields.shown && LoadedHeader && fields.texts == *LoadedHeader;
+    const bool keep = !fields.shown && fields.fromFile;
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->show();
+    FieldsFromFile = false;
     if (keep)
         return;
     Edit2->setText(sheet::DefaultTempo);
@@ -48,12 +51,36 @@ void TForm1::BMTAClick(QObject*)
     Edit4->setText(sheet::DefaultAuthor);
 }
 
-void TForm1::copyHeaderStrip(int left)
+QImage TForm1::headerStrip(int left)
 {
     if (Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden())
-        return;
+        return QImage();
     const QImage strip = grabClient(QRect(Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight)));
+    return sheet::andShrink(strip, sheet::stripDestination(left).size());
+}
+
+void TForm1::copyHeaderStrip(int left)
+{
+    const QImage strip = headerStrip(left);
+    if (strip.isNull())
+        return;
+    history().put(sheet::stripDestination(left), strip, sheet::headerBySaveStep());
+}
+
+QImage TForm1::sheetWithHeaderStrip(int left)
+{
+    QImage picture = Vu->image();
+    const QImage strip = headerStrip(left);
+    if (strip.isNull())
+        return picture;
     const QRect destination = sheet::stripDestination(left);
-    history().put(destination, sheet::andShrink(strip, destination.size()),
-                  left == sheet::SaveStripLeft ? sheet::headerBySaveStep() : sheet::headerByPrintStep());
+    sheet::putPixels(picture, destination.topLeft(), strip);
+    // A save wrote the strip from further left: what it left there is covered by
+    // the fields' own background, as the window shows it, not by a sliver of its
+    // first letters.
+    const QRect saved = sheet::stripDestination(sheet::SaveStripLeft);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = saved.left(); x < destination.left(); ++x)
+            picture.setPixel(x, destination.top() + y, strip.pixel(0, y));
+    return picture;
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 void TForm1::bindNewSheetHandlers()
 {
     Nouv->handlers().onClick = ui::handler(this, &TForm1::NouvClick);
@@ -19,9 +21,11 @@ void TForm1::NouvClick(QObject* Sender)
 {
     if (!settleUnsavedWork())
         return;
+    const int lines = chosenLines();
     RAZ(Sender);
-    startSheet(readBlankSheet(), true, sheet::newSheetStep());
+    startSheet(readBlankSheet(), true, sheet::newSheetStep(), lines);
     history().markSaved();
+    focusSheet();
 }
 
 QImage TForm1::readBlankSheet()
@@ -44,21 +48,27 @@ QImage TForm1::readBlankSheet()
     return sheet::withRows(picture, sheet::Height);
 }
 
-void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& step)
+void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& step, int linesBefore)
 {
-    showSheet(picture, {fieldsShown, {sheet::DefaultTempo, sheet::DefaultTitle, sheet::DefaultAuthor}}, step);
+    showSheet(picture, {fieldsShown, {sheet::DefaultTempo, sheet::DefaultTitle, sheet::DefaultAuthor}}, step, {},
+              linesBefore);
     ResetSignPositions(this);
 }
 
 void TForm1::showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step,
-                       const chart::Cells& records)
+                       const chart::Cells& records, std::optional<int> linesBefore)
 {
-    history().replaceSheet(picture, fields, step, records);
+    history().replaceSheet(picture, fields, step, records, linesBefore);
     // Raised in this order, the author's field ends on top where it covers the title.
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->raise();
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->move(field->x(), sheet::FieldsTop);
+}
+
+int TForm1::chosenLines() const
+{
+    return std::clamp((SheetHeight - sheet::heightForLines(0)) / sheet::CellHeight, 1, sheet::Lines);
 }
 
 void TForm1::ChoiChange(QObject*)

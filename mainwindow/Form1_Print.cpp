@@ -15,7 +15,7 @@ void TForm1::bindPrintHandlers()
 
 void TForm1::ImpriClick(QObject*)
 {
-    files::focusPalette(*this);
+    const files::PaletteFocus palette(*this);
     // The printer is looked up for every job, as printers come and go. Without
     // one, nothing changes unless the page goes to a PDF file instead.
     ui::Printer* printer = services().printer;
@@ -35,7 +35,9 @@ void TForm1::ImpriClick(QObject*)
         pdf = printer->pdfFile(pdfName);
         printer = pdf.get();
     }
-    copyHeaderStrip(sheet::PrintStripLeft);
+    // The header goes onto the page, not into the sheet: printing changes
+    // nothing that a save would have to keep.
+    const QImage sheetPicture = sheetWithHeaderStrip(sheet::PrintStripLeft);
     const ui::Answer answer = services().dialogs->askYesNoCancel(files::printQuestion());
     if (answer != ui::Answer::Yes && answer != ui::Answer::No)
         return;
@@ -46,7 +48,7 @@ void TForm1::ImpriClick(QObject*)
     const QRect target = files::printRectangle(printer->pageSizePixels(), orientation);
     printer->setOrientation(orientation);
     {
-        const files::ExportScope picture(ExportImage, files::exportPicture(Vu->image(), SheetHeight));
+        const files::ExportScope picture(ExportImage, files::exportPicture(sheetPicture, SheetHeight));
         printer->printPicture(picture.picture(), target);
     }
     services().dialogs->inform(pdf ? files::pdfPrintedMessage(pdfName) : files::printedMessage());

@@ -67,6 +67,7 @@ void TForm1::TransposerClick(QObject*)
         [this](int semitones, chart::Accidentals spelling) { transposeSheet(semitones, spelling); });
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
+    whenClosed(w);
     transposeWindow_ = w;
     w->show();
 }

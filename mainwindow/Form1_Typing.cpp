@@ -144,11 +144,12 @@ sheet::HeaderTexts TForm1::headerFor(const chart::Sheet& s, bool keepFields) con
             pick(s.header.author, Edit4, sheet::DefaultAuthor)};
 }
 
-void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields)
+void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields,
+                        std::optional<int> linesBefore)
 {
     const QImage picture = stampedPicture(s, sheet::withRows(blank, sheet::Height));
     // The header fields as a new sheet shows them, with the texts the grid gives.
-    showSheet(picture, {true, headerFor(s, keepFields)}, stepText, s.cells);
-    Choi->setText(sheet::choiceText(s.lines));
-    SheetHeight = sheet::heightForLines(s.lines);
+    // The lines the grid fills do not choose how many are saved: a song typed
+    // short and saved so could not be continued below.
+    showSheet(picture, {true, headerFor(s, keepFields)}, stepText, s.cells, linesBefore);
 }

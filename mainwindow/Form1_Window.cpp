@@ -151,6 +151,9 @@ void TForm1::buildControls()
     HARMOBLOC_CONTROLS(HARMOBLOC_TAKE_CONTROL)
 #undef HARMOBLOC_TAKE_CONTROL
 
+    // The palette takes the focus from a click and from a save or a print, which
+    // move it there; Tab passes it by.
+    SGOr->setFocusPolicy(Qt::ClickFocus);
     QWidget* previous = nullptr;
     for (const QString& name : layout::tabOrder()) {
         QWidget* w = ui::childNamed(this, name);
@@ -161,7 +164,6 @@ void TForm1::buildControls()
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
-    SGOr->setFocus();
 }
 
 void TForm1::resizeEvent(QResizeEvent* e)

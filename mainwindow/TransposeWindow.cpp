@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QFocusEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -34,6 +35,14 @@ protected:
     {
         return value > 0 ? u'+' + QString::number(value) : QString::number(value);
     }
+    // Reached by the keyboard or as the window opens, the interval is selected,
+    // so that "2" or "-2" typed at once replaces it; a click places the cursor.
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QSpinBox::focusInEvent(e);
+        if (e->reason() != Qt::MouseFocusReason)
+            selectAll();
+    }
 };
 
 QString interval(int semitones)
@@ -42,14 +51,6 @@ QString interval(int semitones)
         .arg(semitones > 0 ? QStringLiteral("+") : QString())
         .arg(semitones)
         .arg(std::abs(semitones) > 1 ? QStringLiteral("s") : QString());
-}
-
-int measures(const chart::Sheet& s)
-{
-    int n = 0;
-    for (const std::optional<chart::Measure>& m : s.cells)
-        n += m ? 1 : 0;
-    return n;
 }
 
 } // namespace
@@ -196,10 +197,11 @@ void TransposeWindow::keyChosen()
 void TransposeWindow::refresh()
 {
     const chart::Sheet transposed = transposedSheet();
+    const int moving = chart::movingMeasures(sheet_);
     QString text = QStringLiteral("%1 : %2 mesure%3 transposée%3")
                        .arg(interval(semitones()))
-                       .arg(measures(sheet_))
-                       .arg(measures(sheet_) > 1 ? QStringLiteral("s") : QString());
+                       .arg(moving)
+                       .arg(moving > 1 ? QStringLiteral("s") : QString());
     if (key_)
         text += QStringLiteral(", de %1 en %2")
                     .arg(chart::keyName(*key_), chart::keyName(chart::transposedKey(*key_, semitones())));
@@ -209,6 +211,18 @@ void TransposeWindow::refresh()
                     .arg(pictureOnly_)
                     .arg(pictureOnly_ > 1 ? QStringLiteral("s") : QString())
                     .arg(pictureOnly_ > 1 ? QStringLiteral("nt") : QString());
+    // Chords the transposer cannot read stay as typed: the user is told which.
+    if (const QStringList unread = chart::unreadChords(sheet_); !unread.isEmpty()) {
+        QStringList quoted;
+        for (const QString& c : unread)
+            quoted << QStringLiteral("« %1 »").arg(c);
+        text += unread.size() == 1
+            ? QStringLiteral(" L'accord %1 n'est pas lu (une note de A à G doit le commencer) : il reste tel quel.")
+                  .arg(quoted.first())
+            : QStringLiteral(" Les accords %1 ne sont pas lus (une note de A à G doit les commencer) : ils restent "
+                             "tels quels.")
+                  .arg(quoted.join(QStringLiteral(", ")));
+    }
     message_->setText(text);
     shown_ = render_(transposed);
     picture_->setPixmap(QPixmap::fromImage(

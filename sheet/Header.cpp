@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace sheet {
 
 QRect stripDestination(int left)
@@ -39,6 +41,21 @@ QString centredTitle(const QString& title)
         return title;
     const QString pad(static_cast<int>((57 - n) / 2), u' ');
     return pad + title + pad;
+}
+
+QString uncentredTitle(const QString& title)
+{
+    qsizetype lead = 0, trail = 0;
+    while (lead < title.size() && title[lead] == u' ')
+        ++lead;
+    while (trail < title.size() - lead && title[title.size() - 1 - trail] == u' ')
+        ++trail;
+    for (qsizetype p = std::min(lead, trail); p > 0; --p) {
+        const QString core = title.mid(p, title.size() - 2 * p);
+        if (centredTitle(core) == title)
+            return core;
+    }
+    return title;
 }
 
 bool sameHeader(const HeaderTexts& a, const HeaderTexts& b)

@@ -48,6 +48,10 @@ bool sameHeader(const HeaderTexts& a, const HeaderTexts& b);
 // The title padded with (57 - n) / 2 spaces on both sides, n its length in
 // characters; a title longer than 56 characters stays as it is.
 QString centredTitle(const QString& title);
+// The title before centredTitle padded it: the text it was made from, or `title`
+// itself when no centring gives it. The padding places the title on the page;
+// it is not part of the song's name.
+QString uncentredTitle(const QString& title);
 
 // `picture` brought to `rows` rows: cut at the bottom, or extended there with
 // white rows. The width is kept; the result is Format_RGB32.

@@ -142,10 +142,10 @@ class SheetStep : public Step {
 public:
     SheetStep(Canvas& canvas, PackedPicture before, const HeaderFields& fieldsBefore, PackedPicture after,
               const HeaderFields& fieldsAfter, const QString& text, chart::Cells& records,
-              const chart::Cells& recordsAfter)
+              const chart::Cells& recordsAfter, int linesBefore)
         : Step(text), canvas_(canvas), before_(std::move(before)), after_(std::move(after)),
           fieldsBefore_(fieldsBefore), fieldsAfter_(fieldsAfter), records_(records), recordsBefore_(records),
-          recordsAfter_(recordsAfter)
+          recordsAfter_(recordsAfter), linesBefore_(linesBefore), linesAfter_(canvas.lines())
     {
     }
     void count(QSet<const void*>& seen, qsizetype& total) const override
@@ -168,9 +168,15 @@ protected:
     void apply(bool forward) override
     {
         (forward ? fieldsBefore_ : fieldsAfter_) = canvas_.fields();
+        // The line count, too, is taken as the user leaves it; but when the step
+        // is first done the count before was the caller's to say.
+        if (applied_)
+            (forward ? linesBefore_ : linesAfter_) = canvas_.lines();
+        applied_ = true;
         records_ = forward ? recordsAfter_ : recordsBefore_;
         canvas_.setPicture((forward ? after_ : before_).unpacked());
         canvas_.setFields(forward ? fieldsAfter_ : fieldsBefore_);
+        canvas_.setLines(forward ? linesAfter_ : linesBefore_);
     }
 
 private:
@@ -179,6 +185,8 @@ private:
     HeaderFields fieldsBefore_, fieldsAfter_;
     chart::Cells& records_;
     chart::Cells recordsBefore_, recordsAfter_;
+    int linesBefore_, linesAfter_;
+    bool applied_ = false;
 };
 
 QString inCell(const QString& what, const Cell& cell)
@@ -206,11 +214,6 @@ QString pasteStep(const Cell& cell)
 QString headerBySaveStep()
 {
     return QStringLiteral("en-tête copié dans la grille à l'enregistrement");
-}
-
-QString headerByPrintStep()
-{
-    return QStringLiteral("en-tête copié dans la grille à l'impression");
 }
 
 QString newSheetStep()
@@ -279,11 +282,11 @@ void History::putCell(const Cell& cell, const QImage& pixels, const Record& reco
 
 SheetState History::state() const
 {
-    return {canvas_.picture(), canvas_.fields(), records_};
+    return {canvas_.picture(), canvas_.fields(), records_, canvas_.lines()};
 }
 
 void History::replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text,
-                           const chart::Cells& records)
+                           const chart::Cells& records, std::optional<int> linesBefore)
 {
     const SheetState before = state();
     if (picture == before.picture && fields.shown == before.fields.shown
@@ -298,7 +301,7 @@ void History::replaceSheet(const QImage& picture, const HeaderFields& fields, co
     PackedPicture packedBefore = lastSheet_.holds(before.picture) ? lastSheet_ : PackedPicture(before.picture);
     lastSheet_ = PackedPicture(picture);
     push(new SheetStep(canvas_, std::move(packedBefore), before.fields, lastSheet_, fields, text, records_,
-                       records));
+                       records, linesBefore.value_or(before.lines)));
     packWhenIdle_.start();
 }
 

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sheet {
 
@@ -27,6 +28,9 @@ namespace sheet {
 struct HeaderFields {
     bool shown = true;
     HeaderTexts texts;
+    // The texts came with a loaded picture, which kept them: shown again, the
+    // fields show them rather than the placeholders.
+    bool fromFile = false;
     bool operator==(const HeaderFields&) const = default;
 };
 
@@ -39,6 +43,9 @@ public:
     virtual void repaint(const QRect& area) = 0;
     virtual HeaderFields fields() const = 0;
     virtual void setFields(const HeaderFields& fields) = 0;
+    // The sheet lines that saving and printing keep, 1 to 8.
+    virtual int lines() const = 0;
+    virtual void setLines(int lines) = 0;
 };
 
 // A whole picture held in little memory until it is needed: a drawn sheet, mostly
@@ -82,6 +89,7 @@ struct SheetState {
     QImage picture;
     HeaderFields fields;
     chart::Cells records;
+    int lines = Lines;
 };
 
 // One step. Pushing it does its work: its redo() makes the change, its undo()
@@ -113,7 +121,6 @@ QString stampStep(const Cell& cell);
 QString clearStep(const Cell& cell);
 QString pasteStep(const Cell& cell);
 QString headerBySaveStep();
-QString headerByPrintStep();
 QString newSheetStep();
 QString loadStep(const QString& fileName);
 QString typedGridStep();
@@ -139,9 +146,12 @@ public:
     // the picture and header fields it replaced, and its redo the fields it was
     // undone over. The whole pictures are packed once the window is idle, or at
     // once when the memory budget calls for it.
-    // `records` say what its cells were stamped from.
+    // `records` say what its cells were stamped from. The line count stays as the
+    // canvas has it; its undo gives back `linesBefore`, the count the user had
+    // chosen before the step began (a new sheet resets it first), or else the
+    // canvas's.
     void replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text,
-                      const chart::Cells& records = {});
+                      const chart::Cells& records = {}, std::optional<int> linesBefore = std::nullopt);
     SheetState state() const;
     // What each cell was stamped from, as the picture stands now.
     const chart::Cells& records() const { return records_; }

@@ -267,8 +267,9 @@ void TestFiles::saveCentresTheTitleFirst()
     w.Edit3->setText(QStringLiteral("Valse"));
     f.dialogs.answers = {Answer::No};
     f.click(centreOf(w.Sav, &w));
-    QVERIFY(w.SGOr->hasFocus());
     QCOMPARE(w.Edit3->text(), QString(26, u' ') + QStringLiteral("Valse") + QString(26, u' '));
+    // The keys back where they were once the save is over.
+    QVERIFY(w.Edit3->hasFocus());
 }
 
 void TestFiles::saveIntoAMissingFolder()
@@ -510,11 +511,13 @@ void TestFiles::stripIsCopiedOnlyWhileTheFieldsShow()
     QCOMPARE(w.Vu->image(), loaded);
     QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), loaded);
 
-    // With the fields shown again, their strip is copied as usual.
+    // With the fields shown again, a save copies their strip as usual (the file
+    // dialog cancelled); a print puts it on the page only.
     f.click(centreOf(w.BMTA, &w));
-    const QImage expected = withStripCopied(w, 10);
-    f.dialogs.answers = {Answer::Cancel};
-    f.click(centreOf(w.Impri, &w));
+    const QImage expected = withStripCopied(w, 4);
+    f.dialogs.answers = {Answer::Yes};
+    f.dialogs.fileNames = {QString()};
+    f.click(centreOf(w.Sav, &w));
     QCOMPARE(w.Vu->image(), expected);
 }
 

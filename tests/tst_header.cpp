@@ -150,6 +150,11 @@ void TestHeader::centredTitle()
     QCOMPARE(sheet::centredTitle(title), centred);
     // Centring twice changes nothing more.
     QCOMPARE(sheet::centredTitle(centred), centred);
+    // What the sheet records as its title: the text before centring, wherever a
+    // letter says where it ends.
+    if (!title.trimmed().isEmpty())
+        QCOMPARE(sheet::uncentredTitle(centred), title);
+    QCOMPARE(sheet::uncentredTitle(QStringLiteral("  asymmetric ")), QStringLiteral("  asymmetric "));
 }
 
 void TestHeader::stripDestination()

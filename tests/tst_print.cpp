@@ -46,7 +46,18 @@ using ui::Orientation;
 
 namespace {
 
-
+// The sheet as printed: the header strip put into a copy at the print's left edge,
+// the columns a save's copy reaches further left covered by the fields' background.
+QImage printedSheet(TForm1& w)
+{
+    QImage expected = withStripCopied(w, sheet::PrintStripLeft);
+    const QRect print = sheet::stripDestination(sheet::PrintStripLeft);
+    const QImage strip = w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight)));
+    for (int y = 0; y < print.height(); ++y)
+        for (int x = sheet::SaveStripLeft; x < print.left(); ++x)
+            expected.setPixel(x, print.top() + y, sheet::andShrink(strip, print.size()).pixel(0, y));
+    return expected;
+}
 
 // Darkest value (of the three channels' maximum) in a row segment.
 int darkest(const QImage& img, int y, int x0, int x1)
@@ -159,6 +170,7 @@ private slots:
     void colourRects();
     void printAnswers_data();
     void printAnswers();
+    void printAfterASave();
     void printAfterALandscapeJob();
     void printOneLine();
     void printWithoutPrinter_data();
@@ -338,13 +350,17 @@ void TestPrint::printAnswers()
     TForm1& w = *f.form;
     stampTwoCells(f);
     chooseLines(w, 8);
-    const QImage expected = withStripCopied(w, 10);
+    const QImage before = w.Vu->image().copy();
+    const QImage expected = printedSheet(w);
+    const QString undo = w.history().undoText();
     f.dialogs.answers = {answer};
     f.click(centreOf(w.Impri, &w));
 
     QCOMPARE(f.dialogs.questions, QStringList{files::printQuestion()});
-    // The strip is copied before the question, whatever the answer.
-    QCOMPARE(w.Vu->image(), expected);
+    // The header goes onto the page only: the sheet and its history stay, whatever
+    // the answer.
+    QCOMPARE(w.Vu->image(), before);
+    QCOMPARE(w.history().undoText(), undo);
     QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(!w.ExportImage);
     if (!printed) {
@@ -360,6 +376,41 @@ void TestPrint::printAnswers()
     QCOMPARE(QRect(r.left(), r.top(), r.x() + r.width(), r.y() + r.height()), edges);
     QCOMPARE(f.printer.pictures.first(), expected);
     QCOMPARE(f.dialogs.messages, QStringList{QStringLiteral(" La Grille a bien \u00e9t\u00e9 Imprim\u00e9e!")});
+}
+
+// A print right after a save: the sheet is still saved, and the page shows the
+// header as the window does, without what the save's copy left further left.
+void TestPrint::printAfterASave()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    TForm1& w = *f.form;
+    stampTwoCells(f);
+    w.Edit2->setText(QStringLiteral("4/4 Swing"));
+    f.dialogs.answers = {Answer::Yes, Answer::Yes};
+    f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille.bmp"))};
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w.history().modified());
+    f.click(centreOf(w.Impri, &w));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QCOMPARE(f.printer.pictures.size(), 1);
+    QVERIFY(!w.history().modified());
+    const QImage page = f.printer.pictures.first();
+    for (int y = sheet::StripTop; y < sheet::StripTop + sheet::StripHeight; ++y)
+        for (int x = sheet::SaveStripLeft; x < sheet::PrintStripLeft; ++x) {
+            const QRgb p = page.pixel(x, y);
+            QVERIFY2(!(qRed(p) > 128 && qGreen(p) < 128 && qBlue(p) < 128), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    // The text itself is on the page, red.
+    int red = 0;
+    for (int y = sheet::StripTop; y < sheet::StripTop + sheet::StripHeight; ++y)
+        for (int x = sheet::PrintStripLeft; x < 140; ++x)
+            red += qRed(page.pixel(x, y)) > 128 && qGreen(page.pixel(x, y)) < 128;
+    QVERIFY(red > 20);
+    // Quitting now asks nothing.
+    f.dialogs.questions.clear();
+    QVERIFY(w.settleUnsavedWork());
+    QVERIFY(f.dialogs.questions.isEmpty());
 }
 
 void TestPrint::printAfterALandscapeJob()
@@ -380,7 +431,7 @@ void TestPrint::printOneLine()
     f.dialogs.answers = {Answer::Yes};
     f.click(centreOf(f.form->Impri, f.form.get()));
     QCOMPARE(f.printer.pictures.size(), 1);
-    QCOMPARE(f.printer.pictures.first(), f.form->Vu->image().copy(0, 0, 1025, 110));
+    QCOMPARE(f.printer.pictures.first(), printedSheet(*f.form).copy(0, 0, 1025, 110));
     // Stretched over the whole rectangle all the same.
     QCOMPARE(f.printer.targets.first().size(), QSize(6743, 4862));
 }
@@ -431,7 +482,7 @@ void TestPrint::printToPdfWithoutPrinter()
     stampTwoCells(f);
     chooseLines(w, 3);
     f.printer.present = false;
-    const QImage expected = withStripCopied(w, 10);
+    const QImage before = w.Vu->image().copy();
     f.dialogs.answers = {Answer::Yes, Answer::No};   // a PDF file, in portrait
     f.dialogs.fileNames = {pdf};
     f.click(centreOf(w.Impri, &w));
@@ -440,7 +491,7 @@ void TestPrint::printToPdfWithoutPrinter()
     QCOMPARE(f.dialogs.saveSuffixes, QStringList{QStringLiteral("pdf")});
     QCOMPARE(f.printer.pdfFiles, QStringList{pdf});
     QVERIFY(f.printer.targets.isEmpty());
-    QCOMPARE(w.Vu->image(), expected);
+    QCOMPARE(w.Vu->image(), before);
     QVERIFY(!w.ExportImage);
     QCOMPARE(f.dialogs.messages, QStringList{files::pdfPrintedMessage(pdf)});
     QVERIFY(f.dialogs.messages.first().contains(pdf));
@@ -770,6 +821,7 @@ void TestPrint::printToPdf()
     TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer, {}, &dialogs});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage printed = printedSheet(form);
     dialogs.answers = {Answer::Yes};
     form.ImpriClick(form.Impri);
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
@@ -830,7 +882,7 @@ void TestPrint::printToPdf()
     // smoothing and no compression loss. The page may place the picture a fraction
     // of a pixel off, so a pixel may blend the colours of its immediate neighbours,
     // and nothing more: blur or JPEG ringing would reach further from the edges.
-    const QImage sheetPixels = files::exportPicture(form.Vu->image(), 684)
+    const QImage sheetPixels = files::exportPicture(printed, 684)
                                    .scaled(onPage.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     for (const QPoint corner : {onPage.topLeft(), onPage.bottomRight() - QPoint(899, 699)}) {
         const QRect area(corner - QPoint(20, 20), QSize(940, 740));

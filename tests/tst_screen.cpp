@@ -6,6 +6,7 @@
 // laptop sizes and a desktop one, set up by main() below.
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "layout/Layout.h"
 #include "tests/support/Scripted.h"
 #include "ui/Cursors.h"
 #include "ui/Drag.h"
@@ -191,7 +192,10 @@ void TestScreen::opensFittedAndScrollsToEveryControl()
         QVERIFY(qAbs(w.frameGeometry().center().x() - area.center().x()) <= 1);
         QVERIFY(qAbs(w.frameGeometry().center().y() - area.center().y()) <= 1);
     }
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->SGOr));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->Vu));
+    // Tab goes round the form's stops and no others: the scrolling window
+    // around it is none, nor is anything that shows no focus.
+    QCOMPARE(testing::tabRound(layout::tabOrder().size()), layout::tabOrder() << layout::tabOrder().first());
 
     // Every control of the form can be scrolled into view, whole where it fits
     // in the view, and its far corner too.

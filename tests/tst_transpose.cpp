@@ -5,6 +5,7 @@
 #include "chart/Transpose.h"
 #include "mainwindow/TransposeWindow.h"
 #include "sheet/Geometry.h"
+#include "sheet/Header.h"
 #include "tests/support/ByHand.h"
 #include "tests/support/Scripted.h"
 
@@ -19,6 +20,8 @@
 using testing::centreOf;
 using testing::Fixture;
 using testing::Snapshot;
+
+Q_DECLARE_METATYPE(QList<chart::Measure>)
 
 namespace {
 
@@ -138,6 +141,8 @@ private Q_SLOTS:
     void pictureOnlyCellsStayAndAreCounted_data();
     void pictureOnlyCellsStayAndAreCounted();
     void roundTripThroughASavedFile();
+    void unreadChordsNamedNotCounted_data();
+    void unreadChordsNamedNotCounted();
 };
 
 void TestTranspose::windowShowsTheChoiceAndItsSheet()
@@ -382,7 +387,8 @@ void TestTranspose::roundTripThroughASavedFile()
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     QCOMPARE(f.dialogs.messages.size(), 1);
     const QImage saved = w.Vu->image().copy();
-    const QStringList texts = {w.Edit2->text(), w.Edit3->text(), w.Edit4->text()};
+    // The title is kept without the spaces that centre it in its field.
+    const QStringList texts = {w.Edit2->text(), sheet::uncentredTitle(w.Edit3->text()), w.Edit4->text()};
     QCOMPARE(texts[0], QStringLiteral("3/4 96"));
     QCOMPARE(texts[2], QStringLiteral("A. Dupont"));
 
@@ -415,4 +421,54 @@ void TestTranspose::roundTripThroughASavedFile()
 }
 
 QTEST_MAIN(TestTranspose)
+// A chord the transposer cannot read stays as typed, is named, and its measure is
+// not counted among those transposed; a measure with one chord that moves is.
+void TestTranspose::unreadChordsNamedNotCounted_data()
+{
+    QTest::addColumn<QList<chart::Measure>>("measures");
+    QTest::addColumn<int>("moving");
+    QTest::addColumn<QStringList>("unread");
+    using M = chart::Measure;
+    QTest::newRow("German B and a lower-case root")
+        << QList<M>{measure(1, {"H7"}), measure(1, {"cm7"}), measure(1, {"F"})} << 1 << QStringList{"H7", "cm7"};
+    QTest::newRow("solfège, each named once")
+        << QList<M>{measure(2, {u8("Ré"), "Sol7"}), measure(2, {u8("Ré"), "G"})} << 1
+        << QStringList{u8("Ré"), "Sol7"};
+    QTest::newRow("no chords to move: repeat, silence, N.C., symbols")
+        << QList<M>{measure(6, {}), measure(7, {}), measure(2, {"N.C.", "%"}), measure(1, {QString::fromUtf8("\u25A0")})}
+        << 0 << QStringList{};
+    QTest::newRow("all readable") << QList<M>{measure(3, {"Bbmaj7", "C#m7b5", "F#7/A#"})} << 1 << QStringList{};
+}
+
+void TestTranspose::unreadChordsNamedNotCounted()
+{
+    QFETCH(QList<chart::Measure>, measures);
+    QFETCH(int, moving);
+    QFETCH(QStringList, unread);
+    chart::Sheet s;
+    for (qsizetype i = 0; i < measures.size(); ++i)
+        s.cells[size_t(i)] = measures[i];
+    QCOMPARE(chart::movingMeasures(s), moving);
+    QCOMPARE(chart::unreadChords(s), unread);
+    // The unread stay as typed.
+    const chart::Sheet up = chart::transposed(s, 2, chart::Accidentals::Sharps);
+    for (qsizetype i = 0; i < measures.size(); ++i)
+        for (const QString& chord : up.cells[size_t(i)]->chords)
+            if (unread.contains(chord))
+                QVERIFY(measures[i].chords.contains(chord));
+
+    // The window says so.
+    Fixture f;
+    for (qsizetype i = 0; i < measures.size(); ++i)
+        f.form->stampMeasure(measures[i], {int(i), 0});
+    TransposeWindow* t = openByKeys(f);
+    QVERIFY(t);
+    const QString said = t->message()->text();
+    QVERIFY2(said.contains(QStringLiteral(": %1 mesure").arg(moving)), qPrintable(said));
+    for (const QString& chord : unread)
+        QVERIFY2(said.contains(QStringLiteral("« %1 »").arg(chord)), qPrintable(said));
+    QCOMPARE(said.contains(QStringLiteral("tel")), !unread.isEmpty());
+    t->close();
+}
+
 #include "tst_transpose.moc"

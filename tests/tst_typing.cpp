@@ -1,9 +1,12 @@
 // Typed measures and grids on the window: stamped exactly as the mouse stamps
 // them, the current cell and its editor, the grid window, ChordPro files.
 #include "chart/Grid.h"
+#include "files/Files.h"
 #include "chart/Measure.h"
 #include "mainwindow/GridWindow.h"
+#include "mainwindow/TransposeWindow.h"
 #include "sheet/Geometry.h"
+#include "sheet/History.h"
 #include "sheet/Signs.h"
 #include "tests/support/ByHand.h"
 #include "tests/support/Scripted.h"
@@ -20,6 +23,7 @@
 #include <QTextCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -156,8 +160,15 @@ private Q_SLOTS:
     void recordsFollowTheSheet();
     void savedSheetKeepsItsChords();
     void changedOrDamagedFileLoadsAsPicture();
+    void chordsTooLongToKeep();
     void enterCorrectsARecordedMeasure();
+    void typingOverKeepsTheSigns_data();
+    void typingOverKeepsTheSigns();
+    void gridWindowOpensWithTheSheet();
+    void windowKeysFromEverywhere();
+    void mixedEncodingIsSaid();
     void exportWritesTheRecordedMeasures();
+    void headerTextsBelongToTheSheet();
 };
 
 void TestTyping::typedMeasureStampsAsByHand_data()
@@ -223,8 +234,10 @@ void TestTyping::autumnLeavesAsByHand()
     QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
     QCOMPARE(w.Edit4->text(), QStringLiteral("J. Kosma"));
     QCOMPARE(w.Edit2->text(), QStringLiteral("4/4 120"));
-    QCOMPARE(w.Choi->text(), QStringLiteral("3 lignes de mesures"));
-    QCOMPARE(w.SheetHeight, 28 + 82 * 3);
+    // The lines kept at saving stay the user's choice: a song typed on three lines
+    // and saved so could not be continued below them.
+    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(w.SheetHeight, 684);
 
     Fixture mouse;
     stampByHand(mouse, s);
@@ -256,7 +269,7 @@ void TestTyping::sheetIsOneStep()
     QCOMPARE(w.history().undoText(), sheet::typedGridStep());
     QCOMPARE(w.Edit3->text(), QStringLiteral("Mon titre"));
     QCOMPARE(w.Edit2->text(), QStringLiteral("96"));
-    QCOMPARE(w.Choi->text(), QStringLiteral("1 ligne de mesures"));
+    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     // A new sheet: the cell stamped before is blank again; the composer is as it was.
     QCOMPARE(w.Vu->image().copy(cellArea(5, 6)), blank.copy(cellArea(5, 6)));
     QVERIFY(w.Vu->image().copy(cellArea(1, 0)) != blank.copy(cellArea(1, 0)));
@@ -279,7 +292,8 @@ void TestTyping::currentCellShowsOnScreenOnly()
     Fixture f;
     TForm1& w = *f.form;
     const QImage blank = w.Vu->image().copy();
-    QVERIFY(w.Vu->mark().isNull());
+    // The window opens with the first cell framed, where the keys start.
+    QCOMPARE(w.Vu->mark(), cellArea(0, 0));
     f.click(f.onWindow(cellCentre(3, 2)));
     QCOMPARE(w.Vu->mark(), cellArea(3, 2));
     QCOMPARE(current(w), QPoint(3, 2));
@@ -300,7 +314,9 @@ void TestTyping::currentCellShowsOnScreenOnly()
     w.ImpriClick(&w);
     QCOMPARE(f.printer.pictures.size(), 1);
     QVERIFY(!showsTheFrame(f.printer.pictures.first()));
-    QCOMPARE(f.printer.pictures.first().convertToFormat(QImage::Format_RGB32), w.Vu->image());
+    // Below the header, which goes onto the page only, the sheet as it is.
+    const QRect cells(0, 27, 1025, 684 - 27);
+    QCOMPARE(f.printer.pictures.first().convertToFormat(QImage::Format_RGB32).copy(cells), w.Vu->image().copy(cells));
     // Saving and printing left the current cell as it was.
     QCOMPARE(w.Vu->mark(), cellArea(3, 2));
 
@@ -315,13 +331,10 @@ void TestTyping::keysMoveTheCurrentCell()
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
-    // From the palette, where the window opens, Maj+Tab reaches the sheet.
-    QTRY_VERIFY(w.SGOr->hasFocus());
-    f.key(Qt::Key_Tab, Qt::ShiftModifier);
+    // The window opens with the keys on the sheet, its first cell current.
     QTRY_VERIFY(w.Vu->hasFocus());
-    QCOMPARE(current(w), QPoint(-1, -1));
-    f.key(Qt::Key_Down);   // the first key shows the first cell
     QCOMPARE(current(w), QPoint(0, 0));
+    QCOMPARE(w.Vu->mark(), cellArea(0, 0));
     const struct {
         Qt::Key key;
         QPoint cell;
@@ -391,10 +404,7 @@ void TestTyping::keyboardOnlyGridEqualsText()
     TForm1& w = *f.form;
     activate(f);
     const Snapshot before = Snapshot::of(w);
-    QTRY_VERIFY(w.SGOr->hasFocus());
-    f.key(Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_VERIFY(w.Vu->hasFocus());
-    f.key(Qt::Key_Right);
     QCOMPARE(current(w), QPoint(0, 0));
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i == 8) {
@@ -678,7 +688,7 @@ void TestTyping::chordProFileMakesANewSheet()
     QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
     QCOMPARE(w.Edit2->text(), QStringLiteral("120"));
     QVERIFY(w.Edit3->isVisible());
-    QCOMPARE(w.Choi->text(), QStringLiteral("3 lignes de mesures"));
+    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     // A loaded sheet: nothing to save yet, one step back to the sheet before.
     QVERIFY(!w.history().modified());
     QCOMPARE(w.history().undoText(), sheet::loadStep(QStringLiteral("Feuilles mortes.CHO")));
@@ -833,21 +843,26 @@ void TestTyping::savedSheetKeepsItsChords()
     activate(g);
     load(g, file);
     QVERIFY(g.dialogs.messages.isEmpty());
-    QCOMPARE(v.Vu->image().copy(0, 0, 1025, v.SheetHeight), saved.copy(0, 0, 1025, v.SheetHeight));
+    const int rows = sheet::heightForLines(2);
+    QCOMPARE(v.Vu->image().copy(0, 0, 1025, rows), saved.copy(0, 0, 1025, rows));
     QVERIFY(v.history().records() == records);
     // The header's real texts, in the fields the loaded picture hides.
     QVERIFY(v.Edit3->isHidden());
     QCOMPARE(v.Edit2->text(), QStringLiteral("4/4 - 120"));
     QCOMPARE(v.Edit3->text(), w.Edit3->text());
     QCOMPARE(v.Edit4->text(), QStringLiteral("Moi"));
-    QCOMPARE(v.Choi->text(), sheet::choiceText(2));
+    // A load starts a new sheet, of eight lines to save: what is added below the
+    // two saved is not cut off at the next save.
+    QCOMPARE(v.Choi->text(), sheet::choiceText(8));
     QVERIFY(!v.history().modified());
     // "Changer Mesure,Titre,Auteur" shows them, not the placeholders.
     g.click(g.onWindow(v.BMTA->geometry().center()));
     QVERIFY(v.Edit3->isVisible());
     QCOMPARE(v.Edit2->text(), QStringLiteral("4/4 - 120"));
     QCOMPARE(v.Edit4->text(), QStringLiteral("Moi"));
-    // Saved again, the file is the same.
+    // Saved again on the same two lines, the file is the same.
+    v.Choi->setText(sheet::choiceText(2));
+    v.ChoiChange(v.Choi);
     const QString again = folder.filePath(QStringLiteral("encore.bmp"));
     saveAs(g, again);
     QFile a(file), b(again);
@@ -892,6 +907,44 @@ void TestTyping::changedOrDamagedFileLoadsAsPicture()
     QCOMPARE(h.form->Vu->image().copy(0, 27, 1025, 657), w.Vu->image().copy(0, 27, 1025, 657));
     QVERIFY(!h.form->history().record({0, 0}));
     QCOMPARE(h.form->Edit3->text(), sheet::DefaultTitle);
+
+    // Saved over, the file loses what it could not give back: the confirmation
+    // says so, with the load's note. Saved again, it has nothing more to say.
+    const QString note = h.dialogs.messages[0];
+    h.dialogs.messages.clear();
+    saveAs(h, file);
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    QVERIFY2(h.dialogs.messages[0].startsWith(files::savedMessage(file)), qPrintable(h.dialogs.messages[0]));
+    QVERIFY2(h.dialogs.messages[0].contains(note), qPrintable(h.dialogs.messages[0]));
+    saveAs(h, file);
+    QCOMPARE(h.dialogs.messages.last(), files::savedMessage(file));
+}
+
+// Chords too long for the room a saved file keeps for them: asked before saving;
+// No writes nothing, Oui a plain picture.
+void TestTyping::chordsTooLongToKeep()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    // 64 cells of 6,000 flats, three bytes each in UTF-8: past the 1 MiB kept.
+    const QString flats(6000, QChar(0x266D));
+    for (int i = 0; i < chart::CellCount; ++i)
+        w.stampMeasure(measure(1, {QStringLiteral("B") + flats}), {i % 8, i / 8});
+    const QString file = folder.filePath(QStringLiteral("longue.bmp"));
+    f.dialogs.answers = {ui::Answer::Yes, ui::Answer::No};
+    f.dialogs.fileNames = {file};
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.questions.size(), 2);
+    QCOMPARE(f.dialogs.questions[1], files::chordsTooLongQuestion(file));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(w.history().modified());
+    f.dialogs.answers = {ui::Answer::Yes, ui::Answer::Yes};
+    f.dialogs.fileNames = {file};
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(file));
+    QVERIFY(!w.history().modified());
+    QCOMPARE(f.dialogs.messages.last(), files::savedMessage(file));
 }
 
 void TestTyping::enterCorrectsARecordedMeasure()
@@ -919,6 +972,162 @@ void TestTyping::enterCorrectsARecordedMeasure()
     expected.form->stampMeasure(corrected, {4, 2});
     QCOMPARE(w.Vu->image().copy(cellArea(4, 2)), expected.form->Vu->image().copy(cellArea(4, 2)));
     QCOMPARE(current(w), QPoint(5, 2));
+}
+
+// A key typed over a recorded measure starts a new text: what it writes replaces
+// the chords, and the signs and label it does not write stay. Started with
+// Entrée, the text is the measure's own: a sign taken out of it goes.
+void TestTyping::typingOverKeepsTheSigns_data()
+{
+    QTest::addColumn<QString>("typed");      // keys typed over the cell, Entrée first when it starts so
+    QTest::addColumn<bool>("fromEnter");
+    QTest::addColumn<chart::Measure>("expected");
+    chart::Marks fin = marks(chart::Edge::Repeat, chart::Edge::None, 0, "solo");
+    fin.fin = true;
+    chart::Marks finDouble = fin;
+    finDouble.right = chart::Edge::Double;
+    QTest::newRow("a chord keeps FIN, the bar and the label") << QStringLiteral("Dm7") << false
+                                                              << measure(1, {"Dm7"}, fin);
+    QTest::newRow("a double bar added to them") << QStringLiteral("Dm7 ||") << false << measure(1, {"Dm7"}, finDouble);
+    QTest::newRow("two chords, another template") << QStringLiteral("C . G .") << false
+                                                  << measure(2, {"C", "G"}, fin);
+    const chart::Measure noFin = measure(1, {"C"}, marks(chart::Edge::Repeat, chart::Edge::None, 0, "solo"));
+    QTest::newRow("Entrée, FIN taken out of the text") << chart::writeMeasure(noFin) << true << noFin;
+}
+
+void TestTyping::typingOverKeepsTheSigns()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, fromEnter);
+    QFETCH(chart::Measure, expected);
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    chart::Marks fin = marks(chart::Edge::Repeat, chart::Edge::None, 0, "solo");
+    fin.fin = true;
+    w.stampMeasure(measure(1, {"C"}, fin), {2, 1});
+    w.setCurrentCell({2, 1});
+    w.Vu->setFocus();
+    if (fromEnter) {
+        f.key(Qt::Key_Return);
+        w.Saisie->setText(typed);
+    } else {
+        QTest::keyClicks(w.Vu, typed.left(1));
+        QVERIFY(w.Saisie->isVisible());
+        QTest::keyClicks(w.Saisie, typed.mid(1));
+    }
+    QCOMPARE(w.Saisie->text(), typed);
+    f.key(Qt::Key_Return);
+    QVERIFY2(!w.Saisie->isVisible(), qPrintable(w.SaisieMotif->caption()));
+    const std::optional<chart::Measure> got = w.history().record({2, 1});
+    QVERIFY(got);
+    QCOMPARE(chart::writeMeasure(*got), chart::writeMeasure(expected));
+    QCOMPARE(chart::marksOf(*got), chart::marksOf(expected));
+}
+
+// The window's commands from wherever the keys are: Ctrl+E from every text box
+// (where Qt would move to the end of the line with it), the focus back where it
+// was when the window closes; the sheet takes the keys after a grid applied, a
+// new sheet and a transposition; Ctrl+Q asks about unsaved work before quitting.
+void TestTyping::windowKeysFromEverywhere()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    for (QWidget* box : std::initializer_list<QWidget*>{w.Edit2, w.Edit3, w.Edit4, w.Edit0, w.Choi}) {
+        f.click(centreOf(box, &w));
+        QTRY_VERIFY2(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), qPrintable(box->objectName()));
+        f.key(Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY2(w.gridWindow() && w.gridWindow()->isVisible(), qPrintable(box->objectName()));
+        w.gridWindow()->close();
+        QTRY_VERIFY(!w.gridWindow());
+        QTRY_VERIFY2(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), qPrintable(box->objectName()));
+    }
+
+    // A grid applied: the sheet has the keys, its current cell framed.
+    f.click(centreOf(w.Edit0, &w));
+    f.key(Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(w.gridWindow() && w.gridWindow()->isVisible());
+    w.gridWindow()->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("| C . . . | Dm7 . G7 . |"));
+    f.clickOn(w.gridWindow()->applyButton(), w.gridWindow()->applyButton()->rect().center());
+    QTRY_VERIFY(!w.gridWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+    QVERIFY(w.currentCell());
+    QCOMPARE(w.Vu->mark(), cellArea(w.currentCell()->column, w.currentCell()->line));
+
+    // Transposed: the window's interval opens selected, "2" replaces it.
+    f.click(centreOf(w.Edit3, &w));
+    f.key(Qt::Key_T, Qt::ControlModifier);
+    QTRY_VERIFY(w.transposeWindow() && w.transposeWindow()->isVisible());
+    auto* interval = w.transposeWindow()->findChild<QSpinBox*>(QStringLiteral("TransposeSemitones"));
+    QTRY_VERIFY(interval->hasFocus());
+    QTest::keyClicks(interval, QStringLiteral("2"));
+    QCOMPARE(interval->value(), 2);
+    QTest::keyClick(interval, Qt::Key_Return);
+    QTRY_VERIFY(!w.transposeWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+    QCOMPARE(w.history().record({0, 0})->chords, QStringList{QStringLiteral("D")});
+
+    // A new sheet: the keys on it too.
+    f.click(centreOf(w.Edit2, &w));
+    f.dialogs.answers = {ui::Answer::No};
+    f.key(Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+
+    // Ctrl+Q: unsaved work is asked about; Annuler keeps the window open.
+    w.stampMeasure(measure(1, {"C"}), {0, 0});
+    f.dialogs.answers = {ui::Answer::Cancel};
+    f.key(Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.questions.last(), sheet::modifiedQuestion());
+    QVERIFY(w.isVisible());
+    f.dialogs.answers = {ui::Answer::No};
+    f.key(Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!w.isVisible());
+}
+
+// A ChordPro file in UTF-8 with one Latin-1 byte: loaded, and the user is told
+// which line held it, not shown "Ã‰tÃ©" without a word.
+void TestTyping::mixedEncodingIsSaid()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    const QString path = folder.filePath(QStringLiteral("été.cho"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("{title: Été}\n| C . . . |\n").toUtf8() + "{artist: Andr\xE9}\n");
+    file.close();
+    load(f, path);
+    QCOMPARE(w.recordedSheet().header.title, std::optional(QStringLiteral("Été")));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.messages[0].contains(QStringLiteral("Ligne 3")), qPrintable(f.dialogs.messages[0]));
+    QVERIFY2(f.dialogs.messages[0].contains(path), qPrintable(f.dialogs.messages[0]));
+}
+
+// The grid window opens with the text typed last only while the sheet is as it
+// left it: after a measure corrected, the sheet's own grid.
+void TestTyping::gridWindowOpensWithTheSheet()
+{
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    const QString typed = QStringLiteral("| C . . . | G7 . . . |");
+    f.key(Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(w.gridWindow());
+    w.gridWindow()->findChild<QPlainTextEdit*>()->setPlainText(typed);
+    f.clickOn(w.gridWindow()->applyButton(), w.gridWindow()->applyButton()->rect().center());
+    QTRY_VERIFY(!w.gridWindow());
+    // The sheet as the window left it: the text as typed, comments and all.
+    QCOMPARE(w.gridTextToOpen(), typed);
+    w.stampMeasure(measure(1, {"Am"}), {1, 0});
+    const QString opened = w.gridTextToOpen();
+    QVERIFY2(opened.contains(QStringLiteral("Am")), qPrintable(opened));
+    QVERIFY(chart::readGrid(opened));
+    QVERIFY(chart::readGrid(opened).value().cells == w.history().records());
+    // Typed into the header, too, the sheet changed.
+    w.Edit3->setText(QStringLiteral("Valse"));
+    QVERIFY2(w.gridTextToOpen().contains(QStringLiteral("Valse")), qPrintable(w.gridTextToOpen()));
 }
 
 void TestTyping::exportWritesTheRecordedMeasures()
@@ -962,6 +1171,48 @@ void TestTyping::exportWritesTheRecordedMeasures()
     for (int i = 0; i < chart::CellCount; ++i)
         if (expected[size_t(i)])
             QCOMPARE(again.form->Vu->image().copy(cellArea(i % 8, i / 8)), w.Vu->image().copy(cellArea(i % 8, i / 8)));
+}
+
+// The header texts a sheet records: what the fields say, never their placeholders,
+// and after undo and redo of loads those of the sheet shown.
+void TestTyping::headerTextsBelongToTheSheet()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    QVERIFY(w.recordedSheet().header == chart::Header());
+
+    // A file naming its title alone gives a title alone.
+    const QString titled = folder.filePath(QStringLiteral("titre.cho"));
+    QFile cho(titled);
+    QVERIFY(cho.open(QIODevice::WriteOnly));
+    cho.write("{title: Valse}\n| C . . . |\n");
+    cho.close();
+    load(f, titled);
+    QVERIFY(w.recordedSheet().header == (chart::Header{QStringLiteral("Valse"), std::nullopt, std::nullopt}));
+
+    // Two sheets saved with their titles, loaded one after the other.
+    auto saved = [&](const QString& title, const QString& name) {
+        w.Edit3->setText(title);
+        w.Edit4->setText(QStringLiteral("Moi"));
+        const QString path = folder.filePath(name);
+        saveAs(f, path);
+        return path;
+    };
+    const QString a = saved(QStringLiteral("Titre A"), QStringLiteral("a.bmp"));
+    const QString b = saved(QStringLiteral("Titre B"), QStringLiteral("b.bmp"));
+    load(f, a);
+    load(f, b);
+    QCOMPARE(w.recordedSheet().header.title.value_or(QString()).trimmed(), QStringLiteral("Titre B"));
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.recordedSheet().header.title.value_or(QString()).trimmed(), QStringLiteral("Titre A"));
+    QCOMPARE(w.recordedSheet().header.author, std::optional(QStringLiteral("Moi")));
+    f.click(f.onWindow(w.BMTA->geometry().center()));
+    QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Titre A"));
+    QCOMPARE(w.Edit4->text(), QStringLiteral("Moi"));
+    QCOMPARE(w.Edit2->text(), sheet::DefaultTempo);
+    QCOMPARE(w.recordedSheet().header.tempo, std::nullopt);
 }
 
 QTEST_MAIN(TestTyping)

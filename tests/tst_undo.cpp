@@ -98,7 +98,6 @@ struct Untouched {
             u.texts << e->text();
         for (ui::Label* l : w.allSlots())
             u.texts << l->caption();
-        u.texts << w.Choi->text();
         for (QWidget* sign : {static_cast<QWidget*>(w.BarD), static_cast<QWidget*>(w.Intro),
                               static_cast<QWidget*>(w.Sup)})
             u.places << sign->pos();
@@ -160,7 +159,7 @@ QImage drawnSheet(int seed)
     return img;
 }
 
-enum class Change { Stamp, Clear, Paste, HeaderBySave, HeaderByPrint, NewSheet, Load };
+enum class Change { Stamp, Clear, Paste, HeaderBySave, NewSheet, Load };
 enum class Action { Close, NewSheet, Load };
 
 // What may lose unsaved work: closing the window, "Nouvelle grille", "Charger 1
@@ -242,8 +241,6 @@ void TestUndo::everyChangeUndoneAndRedone_data()
     QTest::newRow("paste") << Change::Paste << QStringLiteral("mesure collée en ligne 3, colonne 5");
     QTest::newRow("header copied by saving")
         << Change::HeaderBySave << QStringLiteral("en-tête copié dans la grille à l'enregistrement");
-    QTest::newRow("header copied by printing")
-        << Change::HeaderByPrint << QStringLiteral("en-tête copié dans la grille à l'impression");
     QTest::newRow("new sheet") << Change::NewSheet << QStringLiteral("nouvelle grille");
     QTest::newRow("load") << Change::Load << QStringLiteral("chargement de « chargee.bmp »");
 }
@@ -266,6 +263,10 @@ void TestUndo::everyChangeUndoneAndRedone()
         f.click(cellCentre(4, 2));
     }
     w.Edit3->setText(QStringLiteral("Valse"));
+    // Three lines chosen to keep: a new or loaded sheet starts again from eight,
+    // and its undo gives the choice back with the sheet.
+    w.Choi->setText(sheet::choiceText(3));
+    w.ChoiChange(w.Choi);
     const QStringList headerBefore = headerTexts(w);
     const QImage before = w.Vu->image().copy();
     const bool fieldsBefore = w.Edit2->isVisible();
@@ -284,10 +285,6 @@ void TestUndo::everyChangeUndoneAndRedone()
         f.dialogs.answers = {Answer::Yes};
         f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille.bmp"))};
         f.click(centreOf(w.Sav));
-        break;
-    case Change::HeaderByPrint:
-        f.dialogs.answers = {Answer::Cancel};
-        f.click(centreOf(w.Impri));
         break;
     case Change::NewSheet:
         f.dialogs.answers = {Answer::No};
@@ -309,6 +306,9 @@ void TestUndo::everyChangeUndoneAndRedone()
     QCOMPARE(fieldsAfter, change != Change::Load);
     const bool resetsHeader = change == Change::NewSheet || change == Change::Load;
     QCOMPARE(headerTexts(w), resetsHeader ? defaultHeader : headerBefore);
+    const QString linesBefore = sheet::choiceText(3), linesAfter = sheet::choiceText(resetsHeader ? 8 : 3);
+    QCOMPARE(w.Choi->text(), linesAfter);
+    QCOMPARE(w.SheetHeight, sheet::heightForChoice(linesAfter).value());
     QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler : ") + step + QStringLiteral(" (Ctrl+Z)"));
     // An author written since: undoing a step on cells leaves it, undoing a new or
     // loaded sheet gives back the texts it replaced; redoing gives it back.
@@ -322,6 +322,8 @@ void TestUndo::everyChangeUndoneAndRedone()
     QCOMPARE(w.Vu->size(), before.size());
     QCOMPARE(w.Edit2->isVisible(), fieldsBefore);
     QCOMPARE(headerTexts(w), resetsHeader ? headerBefore : headerAfter);
+    QCOMPARE(w.Choi->text(), linesBefore);
+    QCOMPARE(w.SheetHeight, sheet::heightForChoice(linesBefore).value());
     QVERIFY(Untouched::of(w) == untouched);
     QVERIFY(w.Retab->isEnabled());
     QCOMPARE(w.Retab->toolTip(), QStringLiteral("Rétablir : ") + step + QStringLiteral(" (Ctrl+Y, Ctrl+Shift+Z)"));
@@ -330,6 +332,7 @@ void TestUndo::everyChangeUndoneAndRedone()
     QCOMPARE(bytesOf(w.Vu->image()), bytesOf(after));
     QCOMPARE(w.Edit2->isVisible(), fieldsAfter);
     QCOMPARE(headerTexts(w), headerAfter);
+    QCOMPARE(w.Choi->text(), linesAfter);
     QVERIFY(Untouched::of(w) == untouched);
     QVERIFY(!w.Retab->isEnabled());
 }

@@ -1,6 +1,7 @@
 // The main window as it opens: layout, texts, stacking, focus, run-time fields,
 // resizing, and an exception in a handler.
 #include "layout/Layout.h"
+#include "sheet/Geometry.h"
 #include "tests/support/Scripted.h"
 #include "ui/Guard.h"
 
@@ -40,7 +41,9 @@ void TestWindow::windowAndStartState()
     QCOMPARE(w.size(), QSize(1530, 995));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.SGOr));
+    // The keys on the sheet, its first cell framed.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+    QVERIFY(w.currentCell() && w.currentCell()->column == 0 && w.currentCell()->line == 0);
 
     QCOMPARE(w.StartDir, QDir::toNativeSeparators(QDir::currentPath()));
     QVERIFY(!w.ExportImage);
@@ -202,15 +205,11 @@ void TestWindow::stackingAndTabOrder()
     QCOMPARE(expected.first(), QStringLiteral("Shape2"));
     QCOMPARE(expected.last(), QStringLiteral("SaisieMotif"));
 
-    QStringList chain;
-    QWidget* w = f.form->SGOr;
-    for (qsizetype i = 0; i < layout::tabOrder().size(); ++i) {
-        chain << w->objectName();
-        do
-            w = w->nextInFocusChain();
-        while (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty());
-    }
-    QCOMPARE(chain, layout::tabOrder());
+    // Tab, as a user presses it, from the sheet where the window opens: every stop
+    // is a control of the order, none without a name or out of sight, and the
+    // round comes back to the sheet.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->Vu));
+    QCOMPARE(testing::tabRound(layout::tabOrder().size()), layout::tabOrder() << layout::tabOrder().first());
 }
 
 void TestWindow::coloursOnScreen_data()

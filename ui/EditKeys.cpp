@@ -22,10 +22,10 @@ bool EditKeys::isTextField(QObject* o) const
     return textFieldIn(window_, o) != nullptr;
 }
 
-bool EditKeys::isEditKey(const QKeyCombination& key) const
+bool EditKeys::isAmong(const QList<QKeySequence>& keys, const QKeyCombination& key)
 {
     const QKeySequence pressed(key);
-    for (const QKeySequence& k : keys_)
+    for (const QKeySequence& k : keys)
         if (k == pressed)
             return true;
     return false;
@@ -59,16 +59,18 @@ bool EditKeys::eventFilter(QObject* watched, QEvent* event)
                 QCoreApplication::sendEvent(surface_, key);
                 return true;
             }
-            if (isTextField(watched) && !isEditKey(key->keyCombination()))
+            if (isTextField(watched) && !isAmong(keys_, key->keyCombination()))
                 toWindow_ = false;
         }
         break;
     }
-    case QEvent::ShortcutOverride:
+    case QEvent::ShortcutOverride: {
         // Not accepted here, the key is left to the window's shortcuts.
-        if (toWindow_ && isTextField(watched) && isEditKey(static_cast<QKeyEvent*>(event)->keyCombination()))
+        const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+        if (isTextField(watched) && ((toWindow_ && isAmong(keys_, key)) || isAmong(windowKeys_, key)))
             return true;
         break;
+    }
     default:
         break;
     }

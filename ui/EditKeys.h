@@ -22,6 +22,10 @@ public:
     bool toWindow() const { return toWindow_; }
     // The keys (Qt::Key, without Ctrl or Alt) that go to the surface as above.
     void setSurfaceKeys(QList<int> keys) { surfaceKeys_ = std::move(keys); }
+    // The window's own command keys that no text box of it keeps for itself, even
+    // those a text box binds without saying so (Ctrl+E moves to the end of a line
+    // on some desktops): the command runs from wherever the focus is.
+    void setWindowKeys(QList<QKeySequence> keys) { windowKeys_ = std::move(keys); }
     // The program gave a text box the focus for typing: the keys go to it.
     void toField() { toWindow_ = false; }
 
@@ -30,12 +34,13 @@ protected:
 
 private:
     bool isTextField(QObject* o) const;
-    bool isEditKey(const QKeyCombination& key) const;
+    static bool isAmong(const QList<QKeySequence>& keys, const QKeyCombination& key);
 
     QPointer<QWidget> window_;
     QPointer<QWidget> surface_;
     QList<QKeySequence> keys_;
     QList<int> surfaceKeys_;
+    QList<QKeySequence> windowKeys_;
     bool toWindow_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDialog>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
@@ -36,6 +37,32 @@ QString applicationTitle()
 
 namespace {
 
+// While a dialog runs and once it has closed: the window it was opened over gets
+// the keyboard focus back, on the control that had it. A window manager does
+// that by itself; without one (a bare X server, a kiosk) the focus stays with the
+// root window, and the window's shortcuts go nowhere until a click.
+class FocusComesBack {
+public:
+    explicit FocusComesBack(QWidget* owner)
+        : window_(owner ? owner->window() : nullptr), had_(QApplication::focusWidget())
+    {
+    }
+    ~FocusComesBack()
+    {
+        if (!window_ || !window_->isVisible())
+            return;
+        window_->activateWindow();
+        if (had_ && had_->isVisible() && had_->window() == window_)
+            had_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusComesBack(const FocusComesBack&) = delete;
+    FocusComesBack& operator=(const FocusComesBack&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> had_;
+};
+
 QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                    QMessageBox::StandardButtons buttons)
 {
@@ -50,6 +77,7 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
     } else {
         box.setTextFormat(Qt::PlainText);
     }
+    const FocusComesBack focus(parent);
     const int r = box.exec();
     return static_cast<QMessageBox::StandardButton>(r);
 }
@@ -69,6 +97,20 @@ QString fileFilter(const QString& defaultSuffix, bool forOpening, const QString&
     const QString other = otherFiles.isEmpty() ? QString() : otherFiles + QStringLiteral(";;");
     return QStringLiteral("Bitmaps (*.bmp);;") + all + QStringLiteral(";;") + other + QObject::tr("Tous les fichiers")
         + QStringLiteral(" (*)");
+}
+
+// The window a dialog belongs to: the active one, or, when none is (a dialog just
+// closed and no window manager gave the keys back yet), the program's main
+// window, so that the dialog still opens over it and gives it the keys back when
+// it closes.
+QWidget* dialogOwner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QDialog*>(w) && w->windowType() == Qt::Window)
+            return w;
+    return nullptr;
 }
 
 class QtDialogs : public Dialogs {
@@ -102,6 +144,7 @@ public:
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(defaultSuffix);
+        const FocusComesBack focus(owner());
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
                                                                                  : QString();
     }
@@ -111,19 +154,20 @@ public:
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setDefaultSuffix(defaultSuffix);
+        const FocusComesBack focus(owner());
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
                                                                                  : QString();
     }
 
 private:
-    static QWidget* owner() { return QApplication::activeWindow(); }
+    static QWidget* owner() { return dialogOwner(); }
 };
 
 class QtErrorBox : public ErrorSink {
 public:
     void showError(const QString& text) override
     {
-        runBox(QApplication::activeWindow(), QMessageBox::Critical, text, QMessageBox::Ok);
+        runBox(dialogOwner(), QMessageBox::Critical, text, QMessageBox::Ok);
     }
 };
 

@@ -85,6 +85,10 @@ void ScrollHost::showFitted(QScreen* screen)
     fittedFrame_ = frameMargins();
     setGeometry(fitFor(screen).client);
     show();
+    // A desktop's window manager gives a new window the keys; without one (a bare
+    // X server, a kiosk) nobody does, and the Tab key, which asks the active
+    // window where to go, goes nowhere. Asked here, the window takes them either way.
+    activateWindow();
 }
 
 // A window manager frames the window only as it maps it, so the frame is known

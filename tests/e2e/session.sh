@@ -65,6 +65,15 @@ dialog() {
     sleep 0.2
 }
 
+# Waits until no window named $1 shows; fails when one still does after 10 s.
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Saves the sheet as file $1 through "4- Sauver une grille": its question, the
 # real save dialog and the confirmation box.
 save_sheet() {

@@ -13,13 +13,6 @@ need_tools Xvfb xdotool convert compare xwininfo
 start_x 1600x1050
 
 start_program "$app"
-gone() {   # waits until no window named $1 shows
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
 # A whole grid typed into the grid window, in place of what it held. Without a
 # window manager no window takes the keys back when a dialog closes: a click on
 # a sheet cell gives them to the program's window, as a user would.

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStyleHints>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -274,6 +275,18 @@ void Fixture::flick(const QPoint& from, const QList<QPoint>& path)
 QPoint centreOf(const QWidget* w)
 {
     return w->mapTo(w->window(), w->rect().center());
+}
+
+QStringList tabRound(qsizetype presses)
+{
+    QStringList chain;
+    for (qsizetype i = 0; i <= presses; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        chain << (focused ? focused->objectName() : QStringLiteral("(none)"));
+        if (focused)
+            QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return chain;
 }
 
 QPoint centreOf(const QWidget* w, const QWidget* form)

@@ -170,6 +170,9 @@ private:
 QPoint centreOf(const QWidget* w);
 // The centre of `w` in the form's client area, wherever the form is shown.
 QPoint centreOf(const QWidget* w, const QWidget* form);
+// The names of the controls the keyboard focus stops at, from where it is now,
+// Tab pressed `presses` times as a user presses it; the first name is where it starts.
+QStringList tabRound(qsizetype presses);
 
 // The blank sheet beside the test programs, as a new sheet reads it.
 QImage blankSheet();
