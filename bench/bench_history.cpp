@@ -84,6 +84,25 @@ void BM_NewSheet(benchmark::State& state)
 }
 BENCHMARK(BM_NewSheet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
+// The same click, then the window idle until the pictures of its step are packed:
+// the CPU column is the GUI thread's own, the packing on a worker thread apart.
+void BM_NewSheetUntilPacked(benchmark::State& state)
+{
+    testing::Fixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        f.form->Vu->setImage(drawnSheet());
+        f.form->history().markSaved();
+        state.ResumeTiming();
+        f.form->NouvClick(f.form->Nouv);
+        const qsizetype whole = f.form->history().bytes();
+        while (f.form->history().bytes() > whole / 2)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(BM_NewSheetUntilPacked)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
 // The pixels of one cell written back and forth.
 void BM_UndoRedoStamp(benchmark::State& state)
 {

@@ -1,7 +1,9 @@
 #include "sheet/History.h"
 
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace sheet {
@@ -17,6 +19,15 @@ bool packs(const QImage& picture)
     const int top = (picture.height() - rows) / 2;
     const qsizetype size = picture.bytesPerLine() * rows;
     return qCompress(picture.constScanLine(top), int(size), 1).size() * 2 < size;
+}
+// The picture's bytes under zlib when packing pays; none otherwise. Reads the
+// picture only: it runs on a worker thread over a shared copy.
+std::optional<QByteArray> packedBytes(const QImage& picture)
+{
+    if (!packs(picture))
+        return std::nullopt;
+    // Level 1: a sheet's long runs of white need no harder search.
+    return qCompress(picture.constBits(), int(picture.sizeInBytes()), 1);
 }
 } // namespace
 
@@ -37,11 +48,36 @@ void PackedPicture::pack() const
     if (!held_ || held_->judged)
         return;
     held_->judged = true;
-    if (!packs(held_->raw))
+    if (std::optional<QByteArray> data = packedBytes(held_->raw)) {
+        held_->data = std::move(*data);
+        held_->raw = QImage();
+    }
+}
+
+void PackedPicture::packInBackground(QObject* context) const
+{
+    if (!held_ || held_->judged || held_->packing)
         return;
-    // Level 1: a sheet's long runs of white need no harder search.
-    held_->data = qCompress(held_->raw.constBits(), int(held_->raw.sizeInBytes()), 1);
-    held_->raw = QImage();
+    held_->packing = true;
+    // The worker reads its own shared copy of the picture, which nothing writes
+    // into (a change of the sheet detaches it); what it found is taken in on the
+    // GUI thread, where everything else reads and writes the held state.
+    const QImage raw = held_->raw;
+    const std::weak_ptr<Held> target = held_;
+    QtConcurrent::run([raw] { return packedBytes(raw); })
+        .then(context, [target](std::optional<QByteArray> data) {
+            const std::shared_ptr<Held> held = target.lock();
+            if (!held)
+                return;
+            held->packing = false;
+            if (held->judged)   // packed at once meanwhile
+                return;
+            held->judged = true;
+            if (data) {
+                held->data = std::move(*data);
+                held->raw = QImage();
+            }
+        });
 }
 
 QImage PackedPicture::unpacked() const
@@ -158,10 +194,14 @@ public:
         before_ = after_ = PackedPicture();
         forgotten_ = true;
     }
-    void pack() override
+    void pack(QObject* background) override
     {
-        before_.pack();
-        after_.pack();
+        for (const PackedPicture* p : {&before_, &after_}) {
+            if (background)
+                p->packInBackground(background);
+            else
+                p->pack();
+        }
     }
 
 protected:
@@ -245,7 +285,7 @@ History::History(Canvas& canvas, int steps, qsizetype budget)
     // A zero timer fires once the events waiting, the repaint among them, are handled.
     packWhenIdle_.setSingleShot(true);
     packWhenIdle_.setInterval(0);
-    packWhenIdle_.callOnTimeout([this] { packPictures(); });
+    packWhenIdle_.callOnTimeout([this] { packPictures(false); });
 }
 
 namespace {
@@ -305,11 +345,15 @@ void History::replaceSheet(const QImage& picture, const HeaderFields& fields, co
     packWhenIdle_.start();
 }
 
-void History::packPictures()
+void History::packPictures(bool now)
 {
-    lastSheet_.pack();
+    QObject* background = now ? nullptr : &packWhenIdle_;
+    if (background)
+        lastSheet_.packInBackground(background);
+    else
+        lastSheet_.pack();
     for (int i = 0; i < stack_.count(); ++i)
-        step(i)->pack();
+        step(i)->pack(background);
 }
 
 void History::push(Step* step)
@@ -332,7 +376,7 @@ void History::keepWithinBudget()
     // stops above them; the step limit removes them in time. Whole pictures not
     // packed yet are packed first.
     if (bytes() > budget_)
-        packPictures();
+        packPictures(true);
     for (int i = 0; i < stack_.count() && bytes() > budget_; ++i)
         step(i)->forget();
     if (bytes() > budget_)

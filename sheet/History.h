@@ -50,9 +50,10 @@ public:
 
 // A whole picture held in little memory until it is needed: a drawn sheet, mostly
 // white, shrinks a hundredfold under zlib; a photograph barely shrinks, and is
-// kept as it is rather than packed for nothing. Packing waits for pack(): until
-// then the picture is held as Qt's shared image, not copied, so that recording a
-// new sheet costs no more than a frame. Copies share the picture and its packing.
+// kept as it is rather than packed for nothing. Packing waits for pack() or
+// packInBackground(): until then the picture is held as Qt's shared image, not
+// copied, so that recording a new sheet costs no more than a frame. Copies share
+// the picture and its packing.
 class PackedPicture {
 public:
     PackedPicture() = default;
@@ -60,6 +61,10 @@ public:
     QImage unpacked() const;
     // Packs the picture when that pays and has not been judged yet.
     void pack() const;
+    // The same on a worker thread, the result taken in on `context`'s thread (the
+    // GUI's) once ready, unless pack() came first; until then the picture stays
+    // held as it is. Nothing is taken in once `context` is gone.
+    void packInBackground(QObject* context) const;
     // Whether this holds `picture` as it is now (an image changed since differs).
     bool holds(const QImage& picture) const { return !isNull() && held_->key == picture.cacheKey(); }
     bool isNull() const { return !held_; }
@@ -71,6 +76,7 @@ private:
         QImage raw;         // the picture as it is, until packed
         QByteArray data;    // its bytes under zlib, once packed
         bool judged = false;
+        bool packing = false;   // a worker is packing it
         QSize size;
         QImage::Format format = QImage::Format_Invalid;
         QList<QRgb> colors;
@@ -103,8 +109,9 @@ public:
     // Lets go of what the step holds; it can no longer be undone.
     virtual void forget() = 0;
     bool forgotten() const { return forgotten_; }
-    // Packs the whole pictures the step holds, if any.
-    virtual void pack() {}
+    // Packs the whole pictures the step holds, if any: at once, or on a worker
+    // thread taken in on `background`'s thread when it is given.
+    virtual void pack(QObject* background = nullptr) { Q_UNUSED(background) }
     void redo() final { apply(true); }
     void undo() final { apply(false); }
 
@@ -180,7 +187,9 @@ public:
 
 private:
     void push(Step* step);
-    void packPictures();
+    // Packs every whole picture: at once when the memory budget calls for it,
+    // else on a worker thread, the GUI thread kept free.
+    void packPictures(bool now);
     void keepWithinBudget();
     Step* step(int i) const;
     int forgottenSteps() const;
