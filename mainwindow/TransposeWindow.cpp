@@ -215,7 +215,7 @@ void TransposeWindow::refresh()
     if (const QStringList unread = chart::unreadChords(sheet_); !unread.isEmpty()) {
         QStringList quoted;
         for (const QString& c : unread)
-            quoted << QStringLiteral("« %1 »").arg(c);
+            quoted << QStringLiteral("«\u00A0%1\u00A0»").arg(c);   // kept whole on a line
         text += unread.size() == 1
             ? QStringLiteral(" L'accord %1 n'est pas lu (une note de A à G doit le commencer) : il reste tel quel.")
                   .arg(quoted.first())

@@ -466,7 +466,7 @@ void TestTranspose::unreadChordsNamedNotCounted()
     const QString said = t->message()->text();
     QVERIFY2(said.contains(QStringLiteral(": %1 mesure").arg(moving)), qPrintable(said));
     for (const QString& chord : unread)
-        QVERIFY2(said.contains(QStringLiteral("« %1 »").arg(chord)), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("«\u00A0%1\u00A0»").arg(chord)), qPrintable(said));
     QCOMPARE(said.contains(QStringLiteral("tel")), !unread.isEmpty());
     t->close();
 }
