@@ -20,6 +20,7 @@
 
 #include <functional>
 
+using testing::patched;
 using testing::encoded;
 using testing::gridPicture;
 using testing::readFile;
@@ -104,13 +105,6 @@ QByteArray saved(const QImage& picture, const QByteArray& trailer = QByteArray()
     const QString path = dir.filePath(QStringLiteral("grille.bmp"));
     files::writeBmp(picture, path, trailer);
     return readFile(path);
-}
-
-template <class T>
-QByteArray patched(QByteArray b, qint64 at, T value)
-{
-    qToLittleEndian<T>(value, b.data() + at);
-    return b;
 }
 
 // A block spelt out from its description, its payload given.

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QtEndian>
 
+using testing::patched;
 using testing::encoded;
 using testing::gridPicture;
 using testing::readFile;
@@ -69,13 +70,6 @@ QByteArray bmpFile(qint32 width, qint32 height, quint16 bits, quint32 compressio
 quint32 u32At(const QByteArray& b, int at)
 {
     return qFromLittleEndian<quint32>(b.constData() + at);
-}
-
-template <class T>
-QByteArray patched(QByteArray b, int at, T value)
-{
-    qToLittleEndian<T>(value, b.data() + at);
-    return b;
 }
 
 // Loads `bytes` as a picture file; on refusal, the picture is null and `error`

@@ -19,6 +19,7 @@ using namespace chart;
 
 Q_DECLARE_METATYPE(chart::Marks)
 
+using testing::u8;
 namespace {
 
 const char* const autumnLeavesGrid = R"({title: Autumn Leaves}
@@ -33,11 +34,6 @@ B || Am7b5 . . . | D7 . . . | Gm . . . | % | Cm7 . . . | F7 . . . | BbM7 . . . |
 Fin | Am7b5 . . . | D7 . . . | Gm7 . C7 . | Fm7 . Bb7 . | EbΔ . . . | Am7b5 . D7 . | Gm . . . | N.C. |.
 {end_of_grid}
 )";
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString field(const std::optional<QString>& f)
 {

@@ -11,21 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testing::centreOf;
+using testing::activate;
 using testing::Fixture;
 using testing::WorkingFolder;
 
 namespace {
-
-QPoint centreOf(const QWidget* w, const QWidget* window)
-{
-    return w->mapTo(window, w->rect().center());
-}
-
-void activate(Fixture& f)
-{
-    f.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-}
 
 
 // A blank sheet of `rows` rows: white, a black line along every fourth row so

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+using testing::patched;
 using testing::Fixture;
 using testing::Snapshot;
 using testing::encoded;
@@ -52,13 +53,6 @@ QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 fileSize
     qToLittleEndian<qint32>(height, d + 22);
     qToLittleEndian<quint16>(1, d + 26);
     qToLittleEndian<quint16>(bits, d + 28);
-    return b;
-}
-
-template <class T>
-QByteArray patched(QByteArray b, int at, T value)
-{
-    qToLittleEndian<T>(value, b.data() + at);
     return b;
 }
 

@@ -19,17 +19,13 @@
 
 #include <memory>
 
+using testing::centreOf;
 using testing::Fixture;
 using testing::WorkingFolder;
 
 namespace {
 
 const QString kAppId = QStringLiteral(HARMOBLOC_APP_ID);
-
-QPoint centreOf(const QWidget* w, const QWidget* window)
-{
-    return w->mapTo(window, w->rect().center());
-}
 
 // The blank sheet with a black box in one cell, so that a sheet tells where it came from.
 QImage marked(const QImage& blank, int cell)

@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testing::u8;
+using testing::cellArea;
+using testing::bytesOf;
+using testing::activate;
 using testing::centreOf;
 using testing::Fixture;
 using testing::Snapshot;
@@ -25,25 +29,10 @@ Q_DECLARE_METATYPE(QList<chart::Measure>)
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QRect cellArea(int column, int line)
-{
-    return QRect(128 * column, 27 + 82 * line, 128, 82);
-}
-
 // The sheet's cells, below its header band.
 QImage cells(const QImage& sheet)
 {
     return sheet.copy(0, 27, sheet.width(), sheet.height() - 27);
-}
-
-QByteArray bytesOf(const QImage& img)
-{
-    return QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
 }
 
 chart::Sheet grid(const QString& text)
@@ -80,12 +69,6 @@ chart::Measure handMade(const QStringList& chords)
     m.coda = true;
     m.label = QStringLiteral("Pont");
     return measure(3, chords, m);
-}
-
-void activate(Fixture& f)
-{
-    f.form->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form->window()));
 }
 
 // The transposition window, opened by Ctrl+T.

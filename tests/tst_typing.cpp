@@ -27,6 +27,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using testing::u8;
+using testing::cellArea;
+using testing::activate;
 using testing::centreOf;
 using testing::composeByHand;
 using testing::stampByHand;
@@ -38,17 +41,7 @@ Q_DECLARE_METATYPE(chart::Measure)
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 const QPoint sheetOrigin(6, 307);
-
-QRect cellArea(int column, int line)
-{
-    return QRect(128 * column, 27 + 82 * line, 128, 82);
-}
 
 // The middle of a sheet cell, in the form.
 QPoint cellCentre(int column, int line)
@@ -102,12 +95,6 @@ QPoint current(const TForm1& w)
 {
     const std::optional<sheet::Cell> c = w.currentCell();
     return c ? QPoint(c->column, c->line) : QPoint(-1, -1);
-}
-
-void activate(Fixture& f)
-{
-    f.form->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form->window()));
 }
 
 // The grid window, opened by Ctrl+E.

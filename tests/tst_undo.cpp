@@ -26,6 +26,10 @@
 
 Q_DECLARE_METATYPE(ui::Answer)
 
+using testing::centreOf;
+using testing::cellArea;
+using testing::bytesOf;
+using testing::activate;
 using testing::Fixture;
 using testing::blankSheet;
 using testing::readFile;
@@ -34,32 +38,10 @@ using ui::Answer;
 
 namespace {
 
-QPoint centreOf(const QWidget* w)
-{
-    return w->mapTo(w->window(), w->rect().center());
-}
-
 // The middle of sheet cell (column, line), in the window.
 QPoint cellCentre(int column, int line)
 {
     return QPoint(6 + 128 * column + 64, 307 + 27 + 82 * line + 41);
-}
-
-QRect cellArea(int column, int line)
-{
-    return sheet::stampDestination({column, line});
-}
-
-// The picture's bytes, so that "the same" means byte for byte.
-QByteArray bytesOf(const QImage& img)
-{
-    return QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
-}
-
-void activate(Fixture& f)
-{
-    f.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
 }
 
 // Template 1 chosen and the typed chord put into its slot: a measure to stamp.

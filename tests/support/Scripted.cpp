@@ -277,6 +277,22 @@ QPoint centreOf(const QWidget* w)
     return w->mapTo(w->window(), w->rect().center());
 }
 
+QRect cellArea(int column, int line)
+{
+    return sheet::stampDestination({column, line});
+}
+
+QByteArray bytesOf(const QImage& img)
+{
+    return QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+}
+
+void activate(Fixture& f)
+{
+    f.form->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form->window()));
+}
+
 QStringList tabRound(qsizetype presses)
 {
     QStringList chain;

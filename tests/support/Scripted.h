@@ -3,7 +3,10 @@
 #include "mainwindow/Form1.h"
 #include "ui/Services.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QRect>
+#include <QtEndian>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -170,6 +173,22 @@ private:
 QPoint centreOf(const QWidget* w);
 // The centre of `w` in the form's client area, wherever the form is shown.
 QPoint centreOf(const QWidget* w, const QWidget* form);
+// A text written in UTF-8 in the test's source.
+inline QString u8(const char* s) { return QString::fromUtf8(s); }
+// Sheet cell (column, line) in the sheet picture, grid lines included.
+QRect cellArea(int column, int line);
+// The picture's bytes, so that "the same" means byte for byte.
+QByteArray bytesOf(const QImage& img);
+// The window showing the form made active, as a desktop makes it after a dialog.
+void activate(Fixture& f);
+// `b` with the little-endian `value` written at `at`: a file's field changed.
+template <class T>
+QByteArray patched(QByteArray b, qint64 at, T value)
+{
+    qToLittleEndian<T>(value, b.data() + at);
+    return b;
+}
+
 // The names of the controls the keyboard focus stops at, from where it is now,
 // Tab pressed `presses` times as a user presses it; the first name is where it starts.
 QStringList tabRound(qsizetype presses);
