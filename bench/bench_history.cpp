@@ -69,25 +69,12 @@ BENCHMARK(BM_UnpackDrawnSheet)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 // A whole new sheet as the button runs it, its step recorded, on a drawn sheet.
 // Between two clicks the window is idle, as a user leaves it: the pictures of the
-// step are packed then, outside the click's time.
+// step are packed then, outside the click's time. With argument 1, the time runs
+// on until the step is packed: the CPU column is the GUI thread's own, the
+// packing on a worker thread apart.
 void BM_NewSheet(benchmark::State& state)
 {
-    testing::Fixture f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        f.form->Vu->setImage(drawnSheet());
-        f.form->history().markSaved();
-        state.ResumeTiming();
-        f.form->NouvClick(f.form->Nouv);
-    }
-}
-BENCHMARK(BM_NewSheet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-
-// The same click, then the window idle until the pictures of its step are packed:
-// the CPU column is the GUI thread's own, the packing on a worker thread apart.
-void BM_NewSheetUntilPacked(benchmark::State& state)
-{
+    const bool untilPacked = state.range(0) == 1;
     testing::Fixture f;
     for (auto _ : state) {
         state.PauseTiming();
@@ -97,11 +84,11 @@ void BM_NewSheetUntilPacked(benchmark::State& state)
         state.ResumeTiming();
         f.form->NouvClick(f.form->Nouv);
         const qsizetype whole = f.form->history().bytes();
-        while (f.form->history().bytes() > whole / 2)
+        while (untilPacked && f.form->history().bytes() > whole / 2)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
-BENCHMARK(BM_NewSheetUntilPacked)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_NewSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // The pixels of one cell written back and forth.
 void BM_UndoRedoStamp(benchmark::State& state)
