@@ -2,7 +2,7 @@
 // loaded sheet (a drawn sheet, and a photograph-like picture that does not
 // shrink), a new sheet through the window, and undoing and redoing a stamp.
 #include "sheet/Geometry.h"
-#include "sheet/History.h"
+#include "document/History.h"
 #include "tests/support/Scripted.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ void pack(benchmark::State& state, const QImage& picture)
 {
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const sheet::PackedPicture packed(picture);
+        const document::PackedPicture packed(picture);
         packed.pack();
         QSet<const void*> seen;
         bytes = 0;
@@ -60,7 +60,7 @@ BENCHMARK(BM_PackNoise)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 void BM_UnpackDrawnSheet(benchmark::State& state)
 {
-    const sheet::PackedPicture packed(drawnSheet());
+    const document::PackedPicture packed(drawnSheet());
     packed.pack();
     for (auto _ : state)
         benchmark::DoNotOptimize(packed.unpacked());

@@ -3,7 +3,7 @@
 // measure typed into a cell; the whole sheet transposed.
 #include "chart/Grid.h"
 #include "mainwindow/GridWindow.h"
-#include "sheet/History.h"
+#include "document/History.h"
 #include "tests/support/Scripted.h"
 
 #include <QPlainTextEdit>
@@ -44,7 +44,7 @@ void BM_TypedSheet(benchmark::State& state)
             state.SkipWithError(qPrintable(sheet.error().message));
             break;
         }
-        f->form->stampSheet(sheet.value(), blank, sheet::typedGridStep(), true);
+        f->form->stampSheet(sheet.value(), blank, document::typedGridStep(), true);
         benchmark::DoNotOptimize(f->form->Vu->image().constBits());
         state.PauseTiming();
         f.reset();
@@ -79,7 +79,7 @@ void BM_TransposedSheet(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<testing::Fixture>();
-        f->form->stampSheet(sheet, f->form->Vu->image().copy(), sheet::typedGridStep(), true);
+        f->form->stampSheet(sheet, f->form->Vu->image().copy(), document::typedGridStep(), true);
         state.ResumeTiming();
         f->form->transposeSheet(2, chart::Accidentals::Sharps);
         benchmark::DoNotOptimize(f->form->Vu->image().constBits());

@@ -8,7 +8,7 @@
 #include "layout/Roster.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "sheet/History.h"
+#include "document/History.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -49,7 +49,7 @@ public:
     int RowTop = 0;
     int SheetHeight = 0;
     QImage CopiedCell;      // the measure last copied from the sheet, 128 x 82; null before
-    sheet::Record CopiedRecord;   // what that cell was stamped from
+    document::Record CopiedRecord;   // what that cell was stamped from
     QString LastFolder;     // the folder of the last file chosen in this run
     // The header fields hold the texts a loaded file kept with its picture; undo
     // and redo give it back with the fields.
@@ -69,7 +69,7 @@ public:
     QImage sheetWithHeaderStrip(int left);
 
     // The sheet's undo history and whether it holds work that was not saved.
-    sheet::History& history() { return *history_; }
+    document::History& history() { return *history_; }
     // The sheet cell of the last press on the sheet, or reached with the keys, the
     // first one before any: the one that clear, copy and paste work on. None after
     // a press outside the cells.
@@ -311,19 +311,19 @@ private:
     // `picture` and the header fields as one step named `step`, the fields in front
     // at their row; the signs stay where they are.
     // `records` say what its cells were stamped from.
-    void showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step,
+    void showSheet(const QImage& picture, const document::HeaderFields& fields, const QString& step,
                    const chart::Cells& records = {}, std::optional<int> linesBefore = std::nullopt);
     // The sheet lines that saving and printing keep now, 1 to 8.
     int chosenLines() const;
     // The sheet as the history changes it: Vu's picture and the header fields.
-    class SheetCanvas : public sheet::Canvas {
+    class SheetCanvas : public document::Canvas {
     public:
         explicit SheetCanvas(TForm1& form) : form_(form) {}
         QImage& picture() override;
         void setPicture(const QImage& picture) override;
         void repaint(const QRect& area) override;
-        sheet::HeaderFields fields() const override;
-        void setFields(const sheet::HeaderFields& fields) override;
+        document::HeaderFields fields() const override;
+        void setFields(const document::HeaderFields& fields) override;
         int lines() const override;
         void setLines(int lines) override;
 
@@ -331,7 +331,7 @@ private:
         TForm1& form_;
     };
     std::unique_ptr<SheetCanvas> canvas_;
-    std::unique_ptr<sheet::History> history_;
+    std::unique_ptr<document::History> history_;
     ui::EditKeys* editKeys_ = nullptr;   // owned by the window
     // Stamped cells by the measure they show, for a sheet composed again and again
     // as its text is typed: the same measure always gives the same pixels.

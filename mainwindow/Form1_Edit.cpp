@@ -30,7 +30,7 @@ void TForm1::SheetCanvas::repaint(const QRect& area)
     form_.Vu->update(area);
 }
 
-sheet::HeaderFields TForm1::SheetCanvas::fields() const
+document::HeaderFields TForm1::SheetCanvas::fields() const
 {
     return {!(form_.Edit2->isHidden() && form_.Edit3->isHidden() && form_.Edit4->isHidden()),
             {form_.Edit2->text(), form_.Edit3->text(), form_.Edit4->text()}, form_.FieldsFromFile};
@@ -49,7 +49,7 @@ void TForm1::SheetCanvas::setLines(int lines)
     form_.SheetHeight = sheet::heightForLines(lines);
 }
 
-void TForm1::SheetCanvas::setFields(const sheet::HeaderFields& fields)
+void TForm1::SheetCanvas::setFields(const document::HeaderFields& fields)
 {
     // Shown or hidden first: hiding the title's field while it has the focus
     // centres its text on the way out, which would pad the text given back.
@@ -94,7 +94,7 @@ SheetCommand sheetCommand(const QByteArray& target)
 void TForm1::bindEditHandlers()
 {
     canvas_ = std::make_unique<SheetCanvas>(*this);
-    history_ = std::make_unique<sheet::History>(*canvas_);
+    history_ = std::make_unique<document::History>(*canvas_);
     history_->onChange = [this] { showHistory(); };
     Annul->handlers().onClick = ui::handler(this, &TForm1::AnnulClick);
     Retab->handlers().onClick = ui::handler(this, &TForm1::RetabClick);
@@ -241,7 +241,7 @@ void TForm1::ClearCell(QObject*)
     // The cell as a new sheet has it, grid lines included, from the same file.
     const QImage blank = readBlankSheet();
     const QRect area = sheet::stampDestination(*cell);
-    history_->putCell(*cell, blank.copy(area), std::nullopt, sheet::clearStep(*cell));
+    history_->putCell(*cell, blank.copy(area), std::nullopt, document::clearStep(*cell));
 }
 
 void TForm1::CopyCell(QObject*)
@@ -259,14 +259,14 @@ void TForm1::PasteCell(QObject*)
     const std::optional<sheet::Cell> cell = currentCell();
     if (!cell || CopiedCell.isNull())
         return;
-    history_->putCell(*cell, CopiedCell, CopiedRecord, sheet::pasteStep(*cell));
+    history_->putCell(*cell, CopiedCell, CopiedRecord, document::pasteStep(*cell));
 }
 
 bool TForm1::settleUnsavedWork()
 {
     if (!history_->modified())
         return true;
-    switch (services().dialogs->askYesNoCancel(sheet::modifiedQuestion())) {
+    switch (services().dialogs->askYesNoCancel(document::modifiedQuestion())) {
     case ui::Answer::Yes:
         return saveSheet();
     case ui::Answer::No:

@@ -93,7 +93,7 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     // The line count is the new sheet's, 8: the lines the file was saved with would
     // cut off, at the next save, whatever is added below them.
     showSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, {false, texts, header.title || header.author || header.tempo},
-              sheet::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells, lines);
+              document::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells, lines);
     ResetSignPositions(this);
     history().markSaved();
     focusSheet();
@@ -108,7 +108,7 @@ chart::Sheet TForm1::recordedSheet() const
     s.lines = chosenLines();
     // A field holding its placeholder holds no text, shown or hidden (a sheet
     // loaded with its texts keeps them in its hidden fields).
-    const sheet::HeaderFields fields = canvas_->fields();
+    const document::HeaderFields fields = canvas_->fields();
     auto text = [&](const QString& typed, const QString& placeholder) -> std::optional<QString> {
         if (typed != placeholder)
             return typed;

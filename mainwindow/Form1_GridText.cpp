@@ -51,7 +51,7 @@ void TForm1::SaisGrilleClick(QObject*)
     }
     auto* w = new GridWindow(
         this, gridTextToOpen(), [this, blank](const chart::Sheet& s) { return previewPicture(s, blank); },
-        [this](const chart::Sheet& s) { stampSheet(s, readBlankSheet(), sheet::typedGridStep(), true); });
+        [this](const chart::Sheet& s) { stampSheet(s, readBlankSheet(), document::typedGridStep(), true); });
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
     connect(w, &QDialog::finished, this, [this, w] {
@@ -139,7 +139,7 @@ void TForm1::loadChordPro(const QString& fileName)
     const int lines = chosenLines();
     RAZ(this);
     ResetSignPositions(this);
-    stampSheet(read.value(), blank, sheet::loadStep(QFileInfo(fileName).fileName()), false, lines);
+    stampSheet(read.value(), blank, document::loadStep(QFileInfo(fileName).fileName()), false, lines);
     history().markSaved();
     focusSheet();
     if (!note.isEmpty())

@@ -2,7 +2,7 @@
 #include "mainwindow/Form1.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "sheet/History.h"
+#include "document/History.h"
 
 #include <utility>
 
@@ -39,7 +39,7 @@ void TForm1::BMTAClick(QObject*)
     // Fields a load hid that hold the texts the file kept with its picture come
     // back with them (undo and redo give both back together); otherwise they
     // start again from the placeholders.
-    const sheet::HeaderFields fields = canvas_->fields();
+    const document::HeaderFields fields = canvas_->fields();
     const bool keep = !fields.shown && fields.fromFile;
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->show();
@@ -64,7 +64,7 @@ void TForm1::copyHeaderStrip(int left)
     const QImage strip = headerStrip(left);
     if (strip.isNull())
         return;
-    history().put(sheet::stripDestination(left), strip, sheet::headerBySaveStep());
+    history().put(sheet::stripDestination(left), strip, document::headerBySaveStep());
 }
 
 QImage TForm1::sheetWithHeaderStrip(int left)
@@ -74,7 +74,7 @@ QImage TForm1::sheetWithHeaderStrip(int left)
     if (strip.isNull())
         return picture;
     const QRect destination = sheet::stripDestination(left);
-    sheet::putPixels(picture, destination.topLeft(), strip);
+    document::putPixels(picture, destination.topLeft(), strip);
     // A save wrote the strip from further left: what it left there is covered by
     // the fields' own background, as the window shows it, not by a sliver of its
     // first letters.

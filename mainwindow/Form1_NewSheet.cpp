@@ -23,7 +23,7 @@ void TForm1::NouvClick(QObject* Sender)
         return;
     const int lines = chosenLines();
     RAZ(Sender);
-    startSheet(readBlankSheet(), true, sheet::newSheetStep(), lines);
+    startSheet(readBlankSheet(), true, document::newSheetStep(), lines);
     history().markSaved();
     focusSheet();
 }
@@ -55,7 +55,7 @@ void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& 
     ResetSignPositions(this);
 }
 
-void TForm1::showSheet(const QImage& picture, const sheet::HeaderFields& fields, const QString& step,
+void TForm1::showSheet(const QImage& picture, const document::HeaderFields& fields, const QString& step,
                        const chart::Cells& records, std::optional<int> linesBefore)
 {
     history().replaceSheet(picture, fields, step, records, linesBefore);

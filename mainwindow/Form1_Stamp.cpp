@@ -55,7 +55,7 @@ void TForm1::VuDblClick(QObject*)
     const QImage pixels = composedCell();
     if (pixels.isNull())
         return;
-    history().putCell(*found.cell, pixels, composedMeasure(), sheet::stampStep(*found.cell));
+    history().putCell(*found.cell, pixels, composedMeasure(), document::stampStep(*found.cell));
 }
 
 void TForm1::bindStampHandlers()

@@ -96,7 +96,7 @@ void TForm1::stampMeasure(const chart::Measure& m, const sheet::Cell& cell)
     }
     restoreComposer(memo);
     if (!pixels.isNull())
-        history().putCell(cell, pixels, m, sheet::stampStep(cell));
+        history().putCell(cell, pixels, m, document::stampStep(cell));
 }
 
 QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
@@ -119,7 +119,7 @@ QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
                 cellCache_.insert(key, pixels);
             }
             if (!pixels.isNull())
-                sheet::putPixels(base, sheet::stampDestination({i % chart::Columns, i / chart::Columns}).topLeft(),
+                document::putPixels(base, sheet::stampDestination({i % chart::Columns, i / chart::Columns}).topLeft(),
                                  pixels);
         }
     } catch (...) {

@@ -2,7 +2,7 @@
 #include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "sheet/History.h"
+#include "document/History.h"
 #include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 
@@ -320,7 +320,7 @@ void TestHeader::newSheetResetsEverything()
     w.Edit4->lower();
     f.dialogs.answers = {ui::Answer::No};   // the typed header is work: not saved
     f.click(centreOf(w.Nouv, &w));
-    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
+    QCOMPARE(f.dialogs.questions, QStringList{document::modifiedQuestion()});
     QVERIFY(f.dialogs.errors.isEmpty());
 
     QImage blank(QStringLiteral("Grille.bmp"));

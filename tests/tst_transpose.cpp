@@ -134,7 +134,7 @@ void TestTranspose::windowShowsTheChoiceAndItsSheet()
     TForm1& w = *f.form;
     activate(f);
     const chart::Sheet s = grid(u8(inBb));
-    w.stampSheet(s, w.Vu->image().copy(), sheet::typedGridStep(), true);
+    w.stampSheet(s, w.Vu->image().copy(), document::typedGridStep(), true);
     const Snapshot before = Snapshot::of(w);
 
     // The button: under "Saisir la grille" on the composer band, over no other control.
@@ -171,7 +171,7 @@ void TestTranspose::windowShowsTheChoiceAndItsSheet()
     QCOMPARE(t->keyBox()->currentText(), QStringLiteral("C"));
     QCOMPARE(t->message()->text(), u8("+2 demi-tons : 8 mesures transposées, de Bb en C."));
     Fixture up;
-    up.form->stampSheet(grid(u8(inC)), up.form->Vu->image().copy(), sheet::typedGridStep(), true);
+    up.form->stampSheet(grid(u8(inC)), up.form->Vu->image().copy(), document::typedGridStep(), true);
     QCOMPARE(cells(t->preview()), cells(up.form->Vu->image()));
     // Its header as the fields show it.
     QVERIFY(testing::darkPixels(t->preview(), QRect(300, 6, 400, 20), 160) > 30);
@@ -218,7 +218,7 @@ void TestTranspose::appliedAsOneStepUndoneByteForByte()
     TForm1& w = *f.form;
     activate(f);
     const QImage blank = w.Vu->image().copy();
-    w.stampSheet(grid(u8(inBb)), blank, sheet::typedGridStep(), true);
+    w.stampSheet(grid(u8(inBb)), blank, document::typedGridStep(), true);
     testing::composeByHand(f, handMade({"Cm7", "F7", "Bb"}));
     f.doubleClick(f.onWindow(testing::sheetCellCentre(2, 2)));
     w.Edit3->setText(QStringLiteral("Ma valse"));
@@ -238,7 +238,7 @@ void TestTranspose::appliedAsOneStepUndoneByteForByte()
 
     // The sheet a user would have made in C, signs and label where they were.
     Fixture expected;
-    expected.form->stampSheet(grid(u8(inC)), blank, sheet::typedGridStep(), true);
+    expected.form->stampSheet(grid(u8(inC)), blank, document::typedGridStep(), true);
     expected.form->stampMeasure(handMade({"Dm7", "G7", "C"}), {2, 2});
     QCOMPARE(w.Vu->image(), expected.form->Vu->image());
     QCOMPARE(w.history().records(),
@@ -343,7 +343,7 @@ void TestTranspose::roundTripThroughASavedFile()
     const QString text = u8("{title: Valse en fa}\n{artist: A. Dupont}\n{time: 3/4}\n{tempo: 96}\n"
                             "Intro |: F . . . | Dm7 . Gm7 . | C7 . . . | F . C/E . :|\n"
                             "| Bb . Bbm . | F/C . D7 . | Gm7 . C7 . | Ab7 . Db . |\n");
-    w.stampSheet(grid(text), w.Vu->image().copy(), sheet::typedGridStep(), true);
+    w.stampSheet(grid(text), w.Vu->image().copy(), document::typedGridStep(), true);
     // By hand, on the second line: signs, a volta and a label, a pause, four chords.
     chart::Marks last;
     last.right = chart::Edge::Double;

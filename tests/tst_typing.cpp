@@ -6,7 +6,7 @@
 #include "mainwindow/GridWindow.h"
 #include "mainwindow/TransposeWindow.h"
 #include "sheet/Geometry.h"
-#include "sheet/History.h"
+#include "document/History.h"
 #include "sheet/Signs.h"
 #include "tests/support/ByHand.h"
 #include "tests/support/Scripted.h"
@@ -203,7 +203,7 @@ void TestTyping::typedMeasureStampsAsByHand()
     w.stampMeasure(m, {1, 0});
     QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), byHand);
     QCOMPARE(w.history().undoableSteps(), steps + 1);
-    QCOMPARE(w.history().undoText(), sheet::stampStep({1, 0}));
+    QCOMPARE(w.history().undoText(), document::stampStep({1, 0}));
     // The composer, the signs and the labels are as the user left them.
     Snapshot after = Snapshot::of(w);
     after.sheet = composed.sheet;
@@ -217,7 +217,7 @@ void TestTyping::autumnLeavesAsByHand()
     Fixture typed;
     TForm1& w = *typed.form;
     const QImage blank = w.Vu->image().copy();
-    w.stampSheet(s, blank, sheet::typedGridStep(), false);
+    w.stampSheet(s, blank, document::typedGridStep(), false);
     QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
     QCOMPARE(w.Edit4->text(), QStringLiteral("J. Kosma"));
     QCOMPARE(w.Edit2->text(), QStringLiteral("4/4 120"));
@@ -251,9 +251,9 @@ void TestTyping::sheetIsOneStep()
     const int steps = w.history().undoableSteps();
 
     // A grid that names no title: the one typed stays.
-    w.stampSheet(grid("{tempo: 96}\n| Dm7 . G7 . | C . . . |"), blank, sheet::typedGridStep(), true);
+    w.stampSheet(grid("{tempo: 96}\n| Dm7 . G7 . | C . . . |"), blank, document::typedGridStep(), true);
     QCOMPARE(w.history().undoableSteps(), steps + 1);
-    QCOMPARE(w.history().undoText(), sheet::typedGridStep());
+    QCOMPARE(w.history().undoText(), document::typedGridStep());
     QCOMPARE(w.Edit3->text(), QStringLiteral("Mon titre"));
     QCOMPARE(w.Edit2->text(), QStringLiteral("96"));
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
@@ -385,7 +385,7 @@ void TestTyping::keyboardOnlyGridEqualsText()
                               "Coda | F#m7b5 . . . | B7 . . . | % | N.C. | Bbmaj7 . . . | Eb9 Ab13 Db7 Gb "
                               "| C/E . Ebdim . | Dm7 G7 C . |.\n";
     Fixture byText;
-    byText.form->stampSheet(grid(text), byText.form->Vu->image().copy(), sheet::typedGridStep(), false);
+    byText.form->stampSheet(grid(text), byText.form->Vu->image().copy(), document::typedGridStep(), false);
 
     Fixture f;
     TForm1& w = *f.form;
@@ -461,7 +461,7 @@ void TestTyping::editorShowsCancelsAndRefuses()
     // Mended, it is stamped; after a line's eighth cell comes the next line's first.
     f.key(Qt::Key_Return);
     QVERIFY(!w.Saisie->isVisible());
-    QCOMPARE(w.history().undoText(), sheet::stampStep({7, 0}));
+    QCOMPARE(w.history().undoText(), document::stampStep({7, 0}));
     QCOMPARE(current(w), QPoint(0, 1));
     const QImage mended = w.Vu->image().copy(cellArea(7, 0));
 
@@ -469,7 +469,7 @@ void TestTyping::editorShowsCancelsAndRefuses()
     typeKeys(f, "G");
     f.key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(current(w), QPoint(7, 0));
-    QCOMPARE(w.history().undoText(), sheet::stampStep({0, 1}));
+    QCOMPARE(w.history().undoText(), document::stampStep({0, 1}));
     // Entrée on an empty editor moves on with nothing stamped.
     f.key(Qt::Key_Return);
     f.key(Qt::Key_Return);
@@ -531,7 +531,7 @@ void TestTyping::gridWindowPreviewsAndApplies()
     QVERIFY(g->result().ok());
     QCOMPARE(g->message()->text(), QStringLiteral("24 mesures sur 3 lignes."));
     Fixture expected;
-    expected.form->stampSheet(grid(autumnLeaves), blank, sheet::typedGridStep(), false);
+    expected.form->stampSheet(grid(autumnLeaves), blank, document::typedGridStep(), false);
     QCOMPARE(cells(g->preview()), cells(expected.form->Vu->image()));
     // Its header as the fields will show it: dark strokes where the title goes.
     QVERIFY(testing::darkPixels(g->preview(), QRect(300, 6, 400, 20), 160) > 30);
@@ -569,7 +569,7 @@ void TestTyping::gridWindowPreviewsAndApplies()
     QCOMPARE(w.Vu->image(), expected.form->Vu->image());
     QCOMPARE(w.Edit3->text(), expected.form->Edit3->text());
     QCOMPARE(w.history().undoableSteps(), 1);
-    QCOMPARE(w.history().undoText(), sheet::typedGridStep());
+    QCOMPARE(w.history().undoText(), document::typedGridStep());
     QVERIFY(w.history().modified());
 
     // The text comes back at the next opening, through the sheet's menu this time.
@@ -670,7 +670,7 @@ void TestTyping::chordProFileMakesANewSheet()
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
 
     Fixture expected;
-    expected.form->stampSheet(grid(autumnLeaves), blank, sheet::typedGridStep(), false);
+    expected.form->stampSheet(grid(autumnLeaves), blank, document::typedGridStep(), false);
     QCOMPARE(w.Vu->image(), expected.form->Vu->image());
     QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
     QCOMPARE(w.Edit2->text(), QStringLiteral("120"));
@@ -678,7 +678,7 @@ void TestTyping::chordProFileMakesANewSheet()
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     // A loaded sheet: nothing to save yet, one step back to the sheet before.
     QVERIFY(!w.history().modified());
-    QCOMPARE(w.history().undoText(), sheet::loadStep(QStringLiteral("Feuilles mortes.CHO")));
+    QCOMPARE(w.history().undoText(), document::loadStep(QStringLiteral("Feuilles mortes.CHO")));
     w.history().undo();
     QVERIFY(w.Vu->image().copy(cellArea(0, 0)) != blank.copy(cellArea(0, 0)));
 }
@@ -802,7 +802,7 @@ void TestTyping::recordsFollowTheSheet()
     w.history().undo();
     QVERIFY(w.history().records() == before);
     // A grid typed as text records its measures.
-    w.stampSheet(grid(autumnLeaves), w.Vu->image(), sheet::typedGridStep(), false);
+    w.stampSheet(grid(autumnLeaves), w.Vu->image(), document::typedGridStep(), false);
     QVERIFY(w.history().records() == grid(autumnLeaves).cells);
 }
 
@@ -1065,7 +1065,7 @@ void TestTyping::windowKeysFromEverywhere()
     w.stampMeasure(measure(1, {"C"}), {0, 0});
     f.dialogs.answers = {ui::Answer::Cancel};
     f.key(Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(f.dialogs.questions.last(), sheet::modifiedQuestion());
+    QCOMPARE(f.dialogs.questions.last(), document::modifiedQuestion());
     QVERIFY(w.isVisible());
     f.dialogs.answers = {ui::Answer::No};
     f.key(Qt::Key_Q, Qt::ControlModifier);
@@ -1130,7 +1130,7 @@ void TestTyping::exportWritesTheRecordedMeasures()
     f.dialogs.errors.clear();
 
     const QImage blank = w.Vu->image().copy();
-    w.stampSheet(grid(autumnLeaves), blank, sheet::typedGridStep(), false);
+    w.stampSheet(grid(autumnLeaves), blank, document::typedGridStep(), false);
     // A cell drawn from elsewhere: pixels without a record.
     const QImage other = w.Vu->image().copy(cellArea(0, 0));
     w.history().put(cellArea(2, 3), other, QStringLiteral("ailleurs"));

@@ -7,7 +7,7 @@
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "sheet/History.h"
+#include "document/History.h"
 #include "tests/support/Scripted.h"
 #include "ui/Drag.h"
 #include "ui/InputState.h"
@@ -584,11 +584,11 @@ void TestUndo::contextMenuEntries()
 
     QCOMPARE(contextMenu(f, cellCentre(3, 4), 2), (QList<bool>{true, true, true, true, true, true, true}));    // Coller
     QCOMPARE(w.Vu->image().copy(cellArea(3, 4)), measure);
-    QCOMPARE(w.history().undoText(), sheet::pasteStep({3, 4}));
+    QCOMPARE(w.history().undoText(), document::pasteStep({3, 4}));
 
     contextMenu(f, cellCentre(1, 0), 0);                                                 // Effacer
     QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), blankSheet().copy(cellArea(1, 0)));
-    QCOMPARE(w.history().undoText(), sheet::clearStep({1, 0}));
+    QCOMPARE(w.history().undoText(), document::clearStep({1, 0}));
 
     // Both are steps like any other.
     f.click(centreOf(w.Annul));
@@ -842,7 +842,7 @@ void TestUndo::questionBeforeWorkIsLost()
         f.dialogs.fileNames.push_back(loaded);
     perform(f, action);
 
-    QCOMPARE(f.dialogs.questions.value(0), sheet::modifiedQuestion());
+    QCOMPARE(f.dialogs.questions.value(0), document::modifiedQuestion());
     const bool saving = answer == Answer::Yes;
     QCOMPARE(f.dialogs.questions.value(1), saving ? files::saveQuestion() : QString());
     const bool written = saving && saveAnswer == Answer::Yes && saveTo == "file";
@@ -987,7 +987,7 @@ void TestUndo::typedHeaderIsUnsavedWork()
     f.dialogs.answers = {Answer::Cancel};
     f.dialogs.fileNames = {loaded};
     perform(f, action);
-    QCOMPARE(f.dialogs.questions, asks ? QStringList{sheet::modifiedQuestion()} : QStringList());
+    QCOMPARE(f.dialogs.questions, asks ? QStringList{document::modifiedQuestion()} : QStringList());
     switch (action) {
     case Action::Close:
         QCOMPARE(w.isVisible(), asks);
@@ -1035,7 +1035,7 @@ void TestUndo::typedHeaderComesBackWithTheSheet()
     f.dialogs.answers = {Answer::No};
     f.dialogs.fileNames = {loaded};
     perform(f, action);
-    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
+    QCOMPARE(f.dialogs.questions, QStringList{document::modifiedQuestion()});
     QCOMPARE(headerTexts(w), defaultHeader);
     const QImage sheetAfter = w.Vu->image().copy();
     QCOMPARE(sheetAfter, action == Action::Load ? drawnSheet(6) : blankSheet());
@@ -1068,7 +1068,7 @@ void TestUndo::typedHeaderComesBackWithTheSheet()
     f.dialogs.questions.clear();
     f.dialogs.answers = {Answer::Cancel};
     f.window()->close();
-    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
+    QCOMPARE(f.dialogs.questions, QStringList{document::modifiedQuestion()});
     QVERIFY(w.isVisible());
 }
 
@@ -1093,7 +1093,7 @@ void TestUndo::closingTheProgramsWindowAsks()
     QVERIFY(f.form->history().modified());
     f.dialogs.answers = {answer};
     f.window()->close();
-    QCOMPARE(f.dialogs.questions, QStringList{sheet::modifiedQuestion()});
+    QCOMPARE(f.dialogs.questions, QStringList{document::modifiedQuestion()});
     QCOMPARE(f.host->isVisible(), !closes);
 }
 

@@ -22,7 +22,11 @@
 #include <memory>
 #include <optional>
 
-namespace sheet {
+namespace document {
+
+// The sheet's own terms the history speaks in.
+using sheet::Cell;
+using sheet::HeaderTexts;
 
 // The header fields as a new or loaded sheet leaves them, or finds them.
 struct HeaderFields {
@@ -95,7 +99,7 @@ struct SheetState {
     QImage picture;
     HeaderFields fields;
     chart::Cells records;
-    int lines = Lines;
+    int lines = sheet::Lines;
 };
 
 // One step. Pushing it does its work: its redo() makes the change, its undo()
@@ -162,7 +166,7 @@ public:
     SheetState state() const;
     // What each cell was stamped from, as the picture stands now.
     const chart::Cells& records() const { return records_; }
-    const Record& record(const Cell& cell) const { return records_[size_t(cell.line * Columns + cell.column)]; }
+    const Record& record(const Cell& cell) const { return records_[size_t(cell.line * sheet::Columns + cell.column)]; }
 
     bool canUndo() const;
     bool canRedo() const { return stack_.canRedo(); }
@@ -204,4 +208,4 @@ private:
     chart::Cells records_;      // kept in step with the picture by the steps
 };
 
-} // namespace sheet
+} // namespace document

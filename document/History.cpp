@@ -1,4 +1,4 @@
-#include "sheet/History.h"
+#include "document/History.h"
 
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace sheet {
+namespace document {
 
 // ------------------------------------------------------------------ pictures
 
@@ -311,8 +311,8 @@ void History::put(const QRect& area, const QImage& pixels, const QString& text)
 
 void History::putCell(const Cell& cell, const QImage& pixels, const Record& record, const QString& text)
 {
-    const QRect area = stampDestination(cell);
-    const size_t index = size_t(cell.line * Columns + cell.column);
+    const QRect area = sheet::stampDestination(cell);
+    const size_t index = size_t(cell.line * sheet::Columns + cell.column);
     auto [before, after] = beforeAndAfter(canvas_.picture(), area, pixels);
     if (after == before && record == records_[index])
         return;
@@ -330,7 +330,7 @@ void History::replaceSheet(const QImage& picture, const HeaderFields& fields, co
 {
     const SheetState before = state();
     if (picture == before.picture && fields.shown == before.fields.shown
-        && sameHeader(fields.texts, before.fields.texts) && records == before.records) {
+        && sheet::sameHeader(fields.texts, before.fields.texts) && records == before.records) {
         // Nothing to undo, but a title centred on leaving its field reads as given.
         if (!(fields == before.fields))
             canvas_.setFields(fields);
@@ -431,7 +431,7 @@ bool History::modified() const
 {
     // Away from the clean point there are steps not saved; at it, typing alone
     // can have changed the sheet.
-    return !stack_.isClean() || !sameHeader(canvas_.fields().texts, cleanTexts_);
+    return !stack_.isClean() || !sheet::sameHeader(canvas_.fields().texts, cleanTexts_);
 }
 
 void History::markSaved()
@@ -447,4 +447,4 @@ void History::changed()
         onChange();
 }
 
-} // namespace sheet
+} // namespace document
