@@ -185,11 +185,6 @@ std::pair<int, int> locate(QStringView text, int pos)
     return {line, closed + 1};
 }
 
-QString where(int line, int measure)
-{
-    return QStringLiteral("Ligne %1, mesure %2 : ").arg(line).arg(measure);
-}
-
 Error errorAt(QStringView text, int pos, int length, const QString& what)
 {
     const auto [line, measure] = locate(text, pos);
@@ -1291,6 +1286,11 @@ QString writeMeasure(const Measure& m)
     QStringList text = marginWords(marks);
     text << openingBars(marks) << content(m) << closingBar(marks);
     return text.join(u' ');
+}
+
+QString where(int line, int measure)
+{
+    return QStringLiteral("Ligne %1, mesure %2 : ").arg(line).arg(measure);
 }
 
 } // namespace chart

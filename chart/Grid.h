@@ -107,6 +107,8 @@ QString writeGrid(const Sheet& sheet);
 // names (line * 8 + column) written as empty measures, in their places, and named
 // in a comment above the grid: their chords are not known.
 QString writeChordPro(const Sheet& sheet, const QList<int>& pictureOnly);
+// "Ligne 3, mesure 2 : ", the start of every message that names a place in a text.
+QString where(int line, int measure);
 // One measure as readMeasure reads it back.
 QString writeMeasure(const Measure& m);
 

@@ -312,7 +312,7 @@ void History::put(const QRect& area, const QImage& pixels, const QString& text)
 void History::putCell(const Cell& cell, const QImage& pixels, const Record& record, const QString& text)
 {
     const QRect area = sheet::stampDestination(cell);
-    const size_t index = size_t(cell.line * sheet::Columns + cell.column);
+    const size_t index = size_t(sheet::cellIndex(cell));
     auto [before, after] = beforeAndAfter(canvas_.picture(), area, pixels);
     if (after == before && record == records_[index])
         return;

@@ -166,7 +166,7 @@ public:
     SheetState state() const;
     // What each cell was stamped from, as the picture stands now.
     const chart::Cells& records() const { return records_; }
-    const Record& record(const Cell& cell) const { return records_[size_t(cell.line * sheet::Columns + cell.column)]; }
+    const Record& record(const Cell& cell) const { return records_[size_t(sheet::cellIndex(cell))]; }
 
     bool canUndo() const;
     bool canRedo() const { return stack_.canRedo(); }

@@ -22,7 +22,7 @@ constexpr quint8 TitleBit = 1, AuthorBit = 2, TempoBit = 4;
 
 QRect cellArea(int index)
 {
-    return sheet::stampDestination(sheet::Cell{index % chart::Columns, index / chart::Columns});
+    return sheet::stampDestination(sheet::cellOf(index));
 }
 
 quint64 digestCheck(QByteArrayView bytes)

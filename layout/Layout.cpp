@@ -1,6 +1,8 @@
 #include "layout/Layout.h"
 #include "layout/Roster.h"
+#include "composer/Templates.h"
 #include "sheet/Header.h"
+#include "sheet/Signs.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -69,7 +71,7 @@ std::vector<ControlSpec> build()
         c.push_back({n, L, nullptr, x, y, w, h, std::move(t), f, col, 0, fl, 0});
     };
     auto slot = [&](const char* n, int x, int y, bool big) {
-        label(n, x, y, big ? 68 : 52, big ? 23 : 20, QStringLiteral("Accord"), big ? slotBig : slotSmall, clWindowText,
+        label(n, x, y, big ? 68 : 52, big ? 23 : 20, composer::EmptySlot, big ? slotBig : slotSmall, clWindowText,
               Fixed | Centered);
     };
     auto picture = [&](const char* n, int x, int y, int w, int h, Flags fl = {}) {
@@ -101,7 +103,7 @@ std::vector<ControlSpec> build()
     label("Label6", 802, 190, 134, 13, u8("Même mesure qu'avant"), tahoma11b, clBlack);
     picture("Img7", 677, 207, 129, 83);
     label("Label7", 683, 190, 111, 13, u8("1 Mesure de silence"), tahoma11b, clBlack);
-    label("Ed1", 50, 237, 75, 25, QStringLiteral("Accord"), FontSpec{"Arial Narrow", 21, true}, clWindowText,
+    label("Ed1", 50, 237, 75, 25, composer::EmptySlot, FontSpec{"Arial Narrow", 21, true}, clWindowText,
           Fixed | Centered);
     slot("Ed2G", 158, 223, true);
     slot("Ed3D", 356, 238, false);
@@ -183,10 +185,10 @@ std::vector<ControlSpec> build()
     button("Retab", 1354, 0, 94, 28, "Rétablir", undoColor);
     c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, {}, 0});
     const FontSpec labelFont = narrow13b;
-    edit("Sup", 1197, 412, 34, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
-    edit("Sup2", 1234, 412, 31, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
-    edit("Sup3", 1267, 412, 32, 15, u8("texte"), labelFont, clWindowText, clWhite, {}, 6);
-    edit("TL", 1388, 412, 123, 15, u8("texte"), labelFont, clNavy, clWhite, {}, 20);
+    edit("Sup", 1197, 412, 34, 15, sheet::LabelPlaceholder, labelFont, clWindowText, clWhite, {}, 6);
+    edit("Sup2", 1234, 412, 31, 15, sheet::LabelPlaceholder, labelFont, clWindowText, clWhite, {}, 6);
+    edit("Sup3", 1267, 412, 32, 15, sheet::LabelPlaceholder, labelFont, clWindowText, clWhite, {}, 6);
+    edit("TL", 1388, 412, 123, 15, sheet::LabelPlaceholder, labelFont, clNavy, clWhite, {}, 20);
 
     // Typing the chords: the button of the grid window, in the free corner of the
     // composer band right of the instructions; the one-line editor of a measure and

@@ -19,15 +19,14 @@ namespace {
 sheet::Cell stepped(const sheet::Cell& cell, int step)
 {
     const int last = sheet::Columns * sheet::Lines - 1;
-    const int i = std::clamp(cell.line * sheet::Columns + cell.column + step, 0, last);
-    return {i % sheet::Columns, i / sheet::Columns};
+    return sheet::cellOf(std::clamp(sheet::cellIndex(cell) + step, 0, last));
 }
 
 // The reason a measure is refused, for the cell alone: the place in the text is
 // the editor's one line and its one measure.
 QString reasonText(const chart::Error& e)
 {
-    const QString where = QStringLiteral("Ligne %1, mesure %2 : ").arg(e.line).arg(e.measure);
+    const QString where = chart::where(e.line, e.measure);
     QString why = e.message.startsWith(where) ? e.message.mid(where.size()) : e.message;
     if (!why.isEmpty())
         why[0] = why[0].toUpper();

@@ -127,9 +127,7 @@ void TForm1::loadChordPro(const QString& fileName)
         const chart::Error& e = read.error();
         QString why = e.message;
         if (bytes.size() > chart::MaxTextLength)
-            why = QStringLiteral("Ligne %1, mesure %2 : le fichier fait %3 octets ; une grille en admet %4 au plus.")
-                      .arg(e.line)
-                      .arg(e.measure)
+            why = chart::where(e.line, e.measure) + QStringLiteral("le fichier fait %1 octets ; une grille en admet %2 au plus.")
                       .arg(number(std::max<qint64>(file.size(), bytes.size())), number(chart::MaxTextLength));
         throw ui::Error(QStringLiteral("« %1 » n'a pas pu être lu comme une grille d'accords.\n%2").arg(fileName, why));
     }
@@ -159,7 +157,7 @@ QList<int> TForm1::pictureOnlyCells()
     const chart::Cells& records = history().records();
     QList<int> cells;
     for (int i = 0; i < chart::CellCount; ++i) {
-        const QRect inside = sheet::stampDestination({i % chart::Columns, i / chart::Columns}).adjusted(1, 1, 0, 0);
+        const QRect inside = sheet::stampDestination(sheet::cellOf(i)).adjusted(1, 1, 0, 0);
         if (records[size_t(i)] || !picture.rect().contains(inside))
             continue;
         const QImage pixels = picture.copy(inside);

@@ -41,7 +41,7 @@ void TForm1::SignDblClick(QObject* Sender)
         if (w->objectName() != QLatin1String(r.name))
             continue;
         if (r.kind == sheet::ItemKind::TextLabel)
-            ui::senderAs<ui::Edit>(w)->setText(QStringLiteral("texte"));
+            ui::senderAs<ui::Edit>(w)->setText(sheet::LabelPlaceholder);
         if (r.returnsHome)
             w->move(r.home.x(), w->y());
         // The second press of this double click goes on as a press on the item and

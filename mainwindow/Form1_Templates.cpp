@@ -3,6 +3,7 @@
 #include "composer/Templates.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "sheet/Signs.h"
 
 #include <utility>
 
@@ -21,7 +22,7 @@ void TForm1::RAZ(QObject*)
             slot->setCaption(composer::EmptySlot);
     }
     for (ui::Edit* label : {Sup, Sup2, Sup3, TL})
-        label->setText(QStringLiteral("texte"));
+        label->setText(sheet::LabelPlaceholder);
 }
 
 void TForm1::chooseTemplate(int n)

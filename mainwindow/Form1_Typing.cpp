@@ -119,7 +119,7 @@ QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
                 cellCache_.insert(key, pixels);
             }
             if (!pixels.isNull())
-                document::putPixels(base, sheet::stampDestination({i % chart::Columns, i / chart::Columns}).topLeft(),
+                document::putPixels(base, sheet::stampDestination(sheet::cellOf(i)).topLeft(),
                                  pixels);
         }
     } catch (...) {

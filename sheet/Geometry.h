@@ -21,6 +21,11 @@ struct Cell {
     int line;     // 0..7 from the top
 };
 
+// A cell by its index in reading order, line * 8 + column, and back: how the
+// records of a sheet are kept.
+constexpr int cellIndex(const Cell& c) { return c.line * Columns + c.column; }
+constexpr Cell cellOf(int index) { return {index % Columns, index / Columns}; }
+
 struct CellSearch {
     std::optional<Cell> cell;
     int rowTop;   // 82 * line of the match, or 656 when nothing matched

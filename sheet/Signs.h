@@ -2,6 +2,7 @@
 // Rules of the movable signs and text labels: where a dropped item goes, and where
 // a double click sends it.
 #include <QPoint>
+#include <QString>
 #include <array>
 #include <optional>
 
@@ -24,6 +25,9 @@ struct DropOutcome {
 // A small item at `pos` after a move: over the sheet it is lifted to the template row,
 // in the panel it slides back to its home row; exactly on the boundary it stays.
 DropOutcome dropRule(const QPoint& pos, int homeRow);
+
+// What a text label shows as it starts, and again after a double click.
+inline const QString LabelPlaceholder = QStringLiteral("texte");
 
 enum class ItemKind {
     Bar,         // repeat bars: wherever they are dropped, they stay
