@@ -275,7 +275,7 @@ const ShortcutSpec& shortcut(const char* target)
     for (const ShortcutSpec& s : shortcuts())
         if (qstrcmp(s.target, target) == 0)
             return s;
-    Q_UNREACHABLE();
+    throw std::logic_error("the shortcuts table has no command named " + std::string(target ? target : ""));
 }
 
 QString keysText(const ShortcutSpec& s)

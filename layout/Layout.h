@@ -70,6 +70,8 @@ struct ShortcutSpec {
     QString what;
 };
 const std::vector<ShortcutSpec>& shortcuts();
+// The table's entry for `target`; a name the table lacks is a fault of the
+// program and throws.
 const ShortcutSpec& shortcut(const char* target);
 // The keys as the desktop writes them, "Ctrl+Y, Ctrl+Shift+Z".
 QString keysText(const ShortcutSpec& s);
