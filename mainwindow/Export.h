@@ -3,9 +3,7 @@
 // focus moved out of the header fields before the strip is copied.
 #include "mainwindow/Form1.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QPointer>
 #include <memory>
 
 namespace files {
@@ -39,20 +37,10 @@ inline void focusPalette(TForm1& f)
 // palette takes no keys.
 class PaletteFocus {
 public:
-    explicit PaletteFocus(TForm1& f) : had_(QApplication::focusWidget())
-    {
-        focusPalette(f);
-    }
-    ~PaletteFocus()
-    {
-        if (had_ && had_->isVisible())
-            had_->setFocus(Qt::OtherFocusReason);
-    }
-    PaletteFocus(const PaletteFocus&) = delete;
-    PaletteFocus& operator=(const PaletteFocus&) = delete;
+    explicit PaletteFocus(TForm1& f) : back_(&f) { focusPalette(f); }
 
 private:
-    QPointer<QWidget> had_;
+    ui::FocusComesBack back_;
 };
 
 

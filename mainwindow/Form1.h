@@ -185,9 +185,9 @@ public:
     // none is): where a keyboard user goes on after a new, loaded, typed or
     // transposed sheet.
     void focusSheet();
-    // Once a window of the form's own (the grid, the transposition) closes: the
-    // form is active again, the sheet taking the keys when `sheetChanged`, else
-    // the control that had them before it opened.
+    // Once `w`, a window of the form's own (the grid, the transposition), closes:
+    // the form is active again, the sheet taking the keys when `w` was accepted
+    // (it changed the sheet), else the control that had them before it opened.
     void whenClosed(QDialog* w);
     void VuKeyDown(QObject* Sender, int Key, ui::ShiftState Shift, const QString& Text, bool& Handled);
     // Opens the one-line editor over the current cell (the first cell when none is)

@@ -80,12 +80,11 @@ void TForm1::whenClosed(QDialog* w)
 {
     const QPointer<QWidget> had = QApplication::focusWidget();
     connect(w, &QDialog::finished, this, [this, had](int result) {
+        if (result == QDialog::Accepted || !had || !had->isVisible())
+            return focusSheet();
         // Without a window manager nobody else gives the form the keys back.
         window()->activateWindow();
-        if (result == QDialog::Accepted || !had || !had->isVisible())
-            focusSheet();
-        else
-            had->setFocus(Qt::OtherFocusReason);
+        had->setFocus(Qt::OtherFocusReason);
     });
 }
 

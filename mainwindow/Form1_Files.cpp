@@ -55,17 +55,13 @@ bool TForm1::saveSheet()
 
 QString TForm1::unreadChordsIn(const QString& fileName)
 {
-    // Only a picture the program reads can carry chords; anything else is
-    // replaced as the dialog agreed.
+    // Whether the block is damaged is read from the file's headers and what
+    // follows its pixels: the old picture need not be decoded. A file that is no
+    // picture carries no block.
     if (!QFileInfo(fileName).isFile())
         return QString();
-    try {
-        const files::SavedRecords was = files::readSheetBlock(fileName, files::readPicture(fileName));
-        if (was.status == files::SavedRecords::Status::Damaged)
-            return files::unreadChordsReplaced(was.note);
-    } catch (const ui::Error&) {
-    }
-    return QString();
+    const files::SavedRecords was = files::readSheetBlock(fileName, QImage());
+    return was.status == files::SavedRecords::Status::Damaged ? files::unreadChordsReplaced(was.note) : QString();
 }
 
 void TForm1::SpeedButton1Click(QObject* Sender)

@@ -52,10 +52,11 @@ QImage printedSheet(TForm1& w)
 {
     QImage expected = withStripCopied(w, sheet::PrintStripLeft);
     const QRect print = sheet::stripDestination(sheet::PrintStripLeft);
-    const QImage strip = w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight)));
+    const QImage strip = sheet::andShrink(
+        w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))), print.size());
     for (int y = 0; y < print.height(); ++y)
         for (int x = sheet::SaveStripLeft; x < print.left(); ++x)
-            expected.setPixel(x, print.top() + y, sheet::andShrink(strip, print.size()).pixel(0, y));
+            expected.setPixel(x, print.top() + y, strip.pixel(0, y));
     return expected;
 }
 

@@ -133,6 +133,20 @@ void moveFocus(QWidget* to)
         edit->left();
 }
 
+FocusComesBack::FocusComesBack(QWidget* owner)
+    : window_(owner ? owner->window() : nullptr), had_(QApplication::focusWidget())
+{
+}
+
+FocusComesBack::~FocusComesBack()
+{
+    if (!window_ || !window_->isVisible())
+        return;
+    window_->activateWindow();
+    if (had_ && had_->isVisible() && had_->window() == window_)
+        had_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 QLineEdit* textFieldIn(const QWidget* window, QObject* o)
 {
     auto* w = qobject_cast<QWidget*>(o);

@@ -1,5 +1,6 @@
 #include "ui/Services.h"
 #include "ui/ColourRects.h"
+#include "ui/Edit.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
 #include "ui/MessageText.h"
@@ -36,32 +37,6 @@ QString applicationTitle()
 }
 
 namespace {
-
-// While a dialog runs and once it has closed: the window it was opened over gets
-// the keyboard focus back, on the control that had it. A window manager does
-// that by itself; without one (a bare X server, a kiosk) the focus stays with the
-// root window, and the window's shortcuts go nowhere until a click.
-class FocusComesBack {
-public:
-    explicit FocusComesBack(QWidget* owner)
-        : window_(owner ? owner->window() : nullptr), had_(QApplication::focusWidget())
-    {
-    }
-    ~FocusComesBack()
-    {
-        if (!window_ || !window_->isVisible())
-            return;
-        window_->activateWindow();
-        if (had_ && had_->isVisible() && had_->window() == window_)
-            had_->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    FocusComesBack(const FocusComesBack&) = delete;
-    FocusComesBack& operator=(const FocusComesBack&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-    QPointer<QWidget> had_;
-};
 
 QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                    QMessageBox::StandardButtons buttons)
