@@ -30,24 +30,6 @@ protected:
 
 private:
     friend void moveFocus(QWidget* to);
-
-// For the time of one operation that takes the keys elsewhere (a dialog, the
-// focus moved for a copy of the window's pixels): once it is over, the window
-// of `owner` is active again with the keys on the control that had them. A
-// window manager gives a window back its keys after a dialog; without one (a bare
-// X server, a kiosk) they would stay with the root window, and the window's
-// shortcuts go nowhere until a click.
-class FocusComesBack {
-public:
-    explicit FocusComesBack(QWidget* owner);
-    ~FocusComesBack();
-    FocusComesBack(const FocusComesBack&) = delete;
-    FocusComesBack& operator=(const FocusComesBack&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-    QPointer<QWidget> had_;
-};
     void left();   // runs the exit handler
     int limit_ = 0;
     std::optional<QFont> pendingFont_;
