@@ -66,7 +66,7 @@ void BM_SaveEightLines(benchmark::State& state)
     testing::Fixture f;
     const QString path = scratch().filePath(QStringLiteral("sauve.bmp"));
     for (auto _ : state)
-        files::writeBmp(files::exportPicture(f.form->Vu->image(), f.form->SheetHeight), path);
+        files::writeBmp(files::exportPicture(f.form->Vu->image(), f.form->document().sheetHeight()), path);
 }
 BENCHMARK(BM_SaveEightLines)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -79,7 +79,7 @@ void BM_NewSheet(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
-        f.form->Vu->setImage(drawnSheet());
+        f.form->history().replaceSheet(drawnSheet(), f.form->document().fields(), QStringLiteral("dessin"));
         f.form->history().markSaved();
         state.ResumeTiming();
         f.form->NouvClick(f.form->Nouv);

@@ -84,7 +84,7 @@ void BM_TransposedSheet(benchmark::State& state)
         f->form->transposeSheet(2, chart::Accidentals::Sharps);
         benchmark::DoNotOptimize(f->form->Vu->image().constBits());
         state.PauseTiming();
-        if (f->form->history().undoText() != TForm1::transposeStep(2))
+        if (f->form->history().undoText() != document::transposeStep(2))
             state.SkipWithError("the sheet was not transposed");
         f.reset();
         state.ResumeTiming();

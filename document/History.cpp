@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -269,6 +270,14 @@ QString loadStep(const QString& fileName)
 QString typedGridStep()
 {
     return QStringLiteral("grille saisie au clavier");
+}
+
+QString transposeStep(int semitones)
+{
+    return QStringLiteral("transposition de %1%2 demi-ton%3")
+        .arg(semitones > 0 ? QStringLiteral("+") : QString())
+        .arg(semitones)
+        .arg(std::abs(semitones) > 1 ? QStringLiteral("s") : QString());
 }
 
 QString modifiedQuestion()

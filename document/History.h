@@ -135,6 +135,8 @@ QString headerBySaveStep();
 QString newSheetStep();
 QString loadStep(const QString& fileName);
 QString typedGridStep();
+// "transposition de +2 demi-tons".
+QString transposeStep(int semitones);
 
 // The question asked before work that was not saved would be lost.
 QString modifiedQuestion();

@@ -1,9 +1,30 @@
 #include "files/Files.h"
+#include "chart/Grid.h"
 #include "sheet/Geometry.h"
+
+#include <QFileInfo>
 
 #include <QPainter>
 
 namespace files {
+
+bool isChordProFile(const QString& fileName)
+{
+    return chart::chordProSuffixes().contains(QFileInfo(fileName).suffix().toLower());
+}
+
+QString chordProFilter()
+{
+    QStringList patterns;
+    for (const QString& suffix : chart::chordProSuffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    return QStringLiteral("Grilles ChordPro (") + patterns.join(u' ') + u')';
+}
+
+QString chordProExportName(const QString& chosen)
+{
+    return isChordProFile(chosen) ? chosen : chosen + QStringLiteral(".cho");
+}
 
 QString saveQuestion()
 {

@@ -31,6 +31,14 @@ QString chordsTooLongQuestion(const QString& fileName);
 // not be read (`note`, what a load of it says): they are not in it any more.
 QString unreadChordsReplaced(const QString& note);
 
+// Whether `fileName` names a ChordPro file rather than a picture, by its suffix.
+bool isChordProFile(const QString& fileName);
+// The open and save dialogs' filter for ChordPro files: "Grilles ChordPro (*.cho ...)".
+QString chordProFilter();
+// The name an exported grid is written under: `chosen`, with ".cho" added unless
+// it ends with a ChordPro suffix.
+QString chordProExportName(const QString& chosen);
+
 // Shown when neither the web browser nor the program's own window could show the
 // help page `page`, with what each said.
 QString helpUnavailableMessage(const QString& page, const QString& browserFailed, const QString& windowFailed);

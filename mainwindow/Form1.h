@@ -8,7 +8,7 @@
 #include "layout/Roster.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
-#include "document/History.h"
+#include "document/Document.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -47,13 +47,9 @@ public:
     int SheetX = 0;
     int SheetY = 0;
     int RowTop = 0;
-    int SheetHeight = 0;
     QImage CopiedCell;      // the measure last copied from the sheet, 128 x 82; null before
     document::Record CopiedRecord;   // what that cell was stamped from
     QString LastFolder;     // the folder of the last file chosen in this run
-    // The header fields hold the texts a loaded file kept with its picture; undo
-    // and redo give it back with the fields.
-    bool FieldsFromFile = false;
 
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
@@ -68,8 +64,12 @@ public:
     // the sheet itself left as it is.
     QImage sheetWithHeaderStrip(int left);
 
-    // The sheet's undo history and whether it holds work that was not saved.
-    document::History& history() { return *history_; }
+    // The sheet the window shows and edits; the rows saving and printing keep are
+    // its SheetHeight.
+    document::Document& document() { return *document_; }
+    const document::Document& document() const { return *document_; }
+    // The document's undo history and whether it holds work that was not saved.
+    document::History& history() { return document_->history(); }
     // The sheet cell of the last press on the sheet, or reached with the keys, the
     // first one before any: the one that clear, copy and paste work on. None after
     // a press outside the cells.
@@ -136,9 +136,6 @@ public:
     // mainwindow/Form1_Files.cpp: the whole save, question and dialog included; true
     // once the file is written.
     bool saveSheet();
-    // What the sheet knows of itself: each cell's record, the lines chosen, the
-    // header texts that belong to it.
-    chart::Sheet recordedSheet() const;
 
     // --- typed measures and grids (mainwindow/Form1_Typing.cpp) ---------------------
     // The composer as the user left it: the slots' captions and flags, the markers,
@@ -149,7 +146,7 @@ public:
         QList<QPoint> places;
         QStringList labelTexts;
         QString choice;
-        int sheetHeight = 0;
+        int lines = 0;
     };
     ComposerMemo rememberComposer() const;
     void restoreComposer(const ComposerMemo& memo);
@@ -218,10 +215,6 @@ public:
     QString gridTextToOpen();
     // The grid window while it is open.
     GridWindow* gridWindow() const;
-    // Whether `fileName` names a ChordPro file rather than a picture, by its suffix.
-    static bool isChordProFile(const QString& fileName);
-    // The open dialog's filter for ChordPro files.
-    static QString chordProFilter();
     // The header texts a sheet made of `s` shows: those `s` gives, the others the
     // fields' own when `keepFields` and they show, else a new sheet's.
     sheet::HeaderTexts headerFor(const chart::Sheet& s, bool keepFields) const;
@@ -230,15 +223,11 @@ public:
     // Loads the first grid of a ChordPro file as a new sheet, with the question
     // about unsaved work already settled.
     void loadChordPro(const QString& fileName);
-    // The cells that show a measure with no record, by line * 8 + column: their
-    // chords are not known. Inside their grid lines they differ from the blank
-    // sheet's cell and are not all white.
+    // The cells whose chords are not known (document::Document::pictureOnlyCells),
+    // against the blank sheet a new one starts from.
     QList<int> pictureOnlyCells();
     // Writes the sheet's recorded measures and header as a ChordPro file.
     void ExportChordPro(QObject* Sender);
-    // The name chosen for an exported grid, with ".cho" unless it ends with a
-    // ChordPro suffix.
-    static QString chordProExportName(const QString& chosen);
 
     // --- transposing the sheet (mainwindow/Form1_Transpose.cpp) ---------------------------
     void TransposerClick(QObject* Sender);
@@ -249,8 +238,6 @@ public:
     // fields stay, and picture-only cells stay as they are and are counted in a
     // message. With nothing recorded, a message and no change.
     void transposeSheet(int semitones, chart::Accidentals spelling);
-    // The undo step's name: "transposition de +2 demi-tons".
-    static QString transposeStep(int semitones);
 
     // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
     // Closes the window, as its title bar's button does (Ctrl+Q).
@@ -285,6 +272,7 @@ private:
     void bindCellHandlers();
     void bindGridTextHandlers();
     void bindTransposeHandlers();
+    void bindDocumentHandlers();
     // mainwindow/Form1_Edit.cpp: the buttons and tooltips of undo and redo as the history stands.
     void showHistory();
     // Runs a shortcut's target, as its button or menu entry would.
@@ -313,25 +301,15 @@ private:
     // `records` say what its cells were stamped from.
     void showSheet(const QImage& picture, const document::HeaderFields& fields, const QString& step,
                    const chart::Cells& records = {}, std::optional<int> linesBefore = std::nullopt);
-    // The sheet lines that saving and printing keep now, 1 to 8.
-    int chosenLines() const;
-    // The sheet as the history changes it: Vu's picture and the header fields.
-    class SheetCanvas : public document::Canvas {
-    public:
-        explicit SheetCanvas(TForm1& form) : form_(form) {}
-        QImage& picture() override;
-        void setPicture(const QImage& picture) override;
-        void repaint(const QRect& area) override;
-        document::HeaderFields fields() const override;
-        void setFields(const document::HeaderFields& fields) override;
-        int lines() const override;
-        void setLines(int lines) override;
-
-    private:
-        TForm1& form_;
-    };
-    std::unique_ptr<SheetCanvas> canvas_;
-    std::unique_ptr<document::History> history_;
+    // The document shown: Vu its picture, the header fields its texts, Choi its
+    // line count. While they are being set, what they say back is not news.
+    void showPicture(const QRect& area);
+    void showFields();
+    void showLines();
+    // The header fields' texts into the document, as the user types them.
+    void takeFieldTexts();
+    bool showingDocument_ = false;
+    document::Document* document_ = nullptr;   // owned by the window
     ui::EditKeys* editKeys_ = nullptr;   // owned by the window
     // Stamped cells by the measure they show, for a sheet composed again and again
     // as its text is typed: the same measure always gives the same pixels.

@@ -152,7 +152,7 @@ chart::Measure withMarksKept(chart::Measure typed, const chart::Measure& before)
 
 chart::Measure TForm1::edited(const chart::Measure& typed) const
 {
-    const document::Record& record = history_->record(editorCell_);
+    const document::Record& record = document().record(editorCell_);
     if (!record)
         return typed;
     // Started from the measure's own text, the text says every sign it keeps;
@@ -174,7 +174,7 @@ void TForm1::openCellEditor(const QString& text)
     editorCell_ = cell;
     editorMemo_ = rememberComposer();
     // Entrée on a stamped measure gives its text, to correct it.
-    const document::Record& record = history_->record(cell);
+    const document::Record& record = document().record(cell);
     editorFromRecord_ = text.isEmpty() && record;
     const QString start = editorFromRecord_ ? chart::writeMeasure(*record) : text;
     // Over the cell, wider than it for a measure with bars and signs, inside the sheet.

@@ -22,6 +22,7 @@ void TForm1::FormCreate(QObject* Sender)
 
 void TForm1::bindHandlers()
 {
+    bindDocumentHandlers();
     bindPaletteHandlers();
     bindTemplateHandlers();
     bindSlotHandlers();

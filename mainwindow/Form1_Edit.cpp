@@ -13,54 +13,6 @@
 #include <QMenu>
 #include <QShortcut>
 
-// ------------------------------------------------------------------ the sheet as the history sees it
-
-QImage& TForm1::SheetCanvas::picture()
-{
-    return form_.Vu->image();
-}
-
-void TForm1::SheetCanvas::setPicture(const QImage& picture)
-{
-    form_.Vu->setImage(picture);
-}
-
-void TForm1::SheetCanvas::repaint(const QRect& area)
-{
-    form_.Vu->update(area);
-}
-
-document::HeaderFields TForm1::SheetCanvas::fields() const
-{
-    return {!(form_.Edit2->isHidden() && form_.Edit3->isHidden() && form_.Edit4->isHidden()),
-            {form_.Edit2->text(), form_.Edit3->text(), form_.Edit4->text()}, form_.FieldsFromFile};
-}
-
-int TForm1::SheetCanvas::lines() const
-{
-    return form_.chosenLines();
-}
-
-void TForm1::SheetCanvas::setLines(int lines)
-{
-    if (lines == form_.chosenLines())
-        return;
-    form_.Choi->setText(sheet::choiceText(lines));
-    form_.SheetHeight = sheet::heightForLines(lines);
-}
-
-void TForm1::SheetCanvas::setFields(const document::HeaderFields& fields)
-{
-    // Shown or hidden first: hiding the title's field while it has the focus
-    // centres its text on the way out, which would pad the text given back.
-    for (ui::Edit* field : {form_.Edit2, form_.Edit3, form_.Edit4})
-        field->setVisible(fields.shown);
-    form_.Edit2->setText(fields.texts.tempo);
-    form_.Edit3->setText(fields.texts.title);
-    form_.Edit4->setText(fields.texts.author);
-    form_.FieldsFromFile = fields.fromFile;
-}
-
 // ------------------------------------------------------------------ wiring
 
 namespace {
@@ -93,9 +45,6 @@ SheetCommand sheetCommand(const QByteArray& target)
 
 void TForm1::bindEditHandlers()
 {
-    canvas_ = std::make_unique<SheetCanvas>(*this);
-    history_ = std::make_unique<document::History>(*canvas_);
-    history_->onChange = [this] { showHistory(); };
     Annul->handlers().onClick = ui::handler(this, &TForm1::AnnulClick);
     Retab->handlers().onClick = ui::handler(this, &TForm1::RetabClick);
     Vu->handlers().onContextPopup = ui::handler(this, &TForm1::VuContextPopup);
@@ -155,10 +104,10 @@ void TForm1::runShortcut(const char* target)
 
 void TForm1::showHistory()
 {
-    ui::setControlEnabled(Annul, history_->canUndo());
-    ui::setControlEnabled(Retab, history_->canRedo());
-    Annul->setToolTip(layout::tooltip(layout::shortcut("Annul"), history_->undoText()));
-    Retab->setToolTip(layout::tooltip(layout::shortcut("Retab"), history_->redoText()));
+    ui::setControlEnabled(Annul, history().canUndo());
+    ui::setControlEnabled(Retab, history().canRedo());
+    Annul->setToolTip(layout::tooltip(layout::shortcut("Annul"), history().undoText()));
+    Retab->setToolTip(layout::tooltip(layout::shortcut("Retab"), history().redoText()));
 }
 
 // ------------------------------------------------------------------ handlers
@@ -171,12 +120,12 @@ void TForm1::QuitterClick(QObject*)
 
 void TForm1::AnnulClick(QObject*)
 {
-    history_->undo();
+    history().undo();
 }
 
 void TForm1::RetabClick(QObject*)
 {
-    history_->redo();
+    history().redo();
 }
 
 std::optional<sheet::Cell> TForm1::currentCell() const
@@ -205,7 +154,7 @@ void TForm1::VuContextPopup(QObject*, int X, int Y)
     // Typing: a measure into this cell, or the whole grid.
     menu.addSeparator();
     // A cell that knows its measure offers its text to correct.
-    const bool known = onCell && history_->record(*currentCell());
+    const bool known = onCell && history().record(*currentCell());
     QAction* typeMeasure = menu.addAction(known ? QStringLiteral("Corriger la mesure\tEntrée")
                                                 : QStringLiteral("Saisir la mesure\tEntrée"));
     typeMeasure->setEnabled(onCell);
@@ -241,7 +190,7 @@ void TForm1::ClearCell(QObject*)
     // The cell as a new sheet has it, grid lines included, from the same file.
     const QImage blank = readBlankSheet();
     const QRect area = sheet::stampDestination(*cell);
-    history_->putCell(*cell, blank.copy(area), std::nullopt, document::clearStep(*cell));
+    history().putCell(*cell, blank.copy(area), std::nullopt, document::clearStep(*cell));
 }
 
 void TForm1::CopyCell(QObject*)
@@ -250,7 +199,7 @@ void TForm1::CopyCell(QObject*)
     if (!cell)
         return;
     CopiedCell = Vu->image().copy(sheet::stampDestination(*cell));
-    CopiedRecord = history_->record(*cell);
+    CopiedRecord = history().record(*cell);
     QGuiApplication::clipboard()->setImage(CopiedCell);
 }
 
@@ -259,12 +208,12 @@ void TForm1::PasteCell(QObject*)
     const std::optional<sheet::Cell> cell = currentCell();
     if (!cell || CopiedCell.isNull())
         return;
-    history_->putCell(*cell, CopiedCell, CopiedRecord, document::pasteStep(*cell));
+    history().putCell(*cell, CopiedCell, CopiedRecord, document::pasteStep(*cell));
 }
 
 bool TForm1::settleUnsavedWork()
 {
-    if (!history_->modified())
+    if (!history().modified())
         return true;
     switch (services().dialogs->askYesNoCancel(document::modifiedQuestion())) {
     case ui::Answer::Yes:

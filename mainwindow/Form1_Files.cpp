@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-
 void TForm1::bindFileHandlers()
 {
     Sav->handlers().onClick = ui::handler(this, &TForm1::SavClick);
@@ -38,8 +37,8 @@ bool TForm1::saveSheet()
         throw ui::Error(files::blankSheetRefusal(fileName));
     QString replaced;
     {
-        const files::ExportScope picture(ExportImage, files::exportPicture(Vu->image(), SheetHeight));
-        const chart::Sheet recorded = recordedSheet();
+        const files::ExportScope picture(ExportImage, files::exportPicture(document().picture(), document().sheetHeight()));
+        const chart::Sheet recorded = document().sheet();
         const QByteArray block = files::sheetBlock(recorded, picture.picture());
         // Chords that do not fit would be lost without a word at the next load.
         if (block.isEmpty()
@@ -48,6 +47,7 @@ bool TForm1::saveSheet()
         replaced = unreadChordsIn(fileName);
         files::writeBmp(picture.picture(), fileName, block);
     }
+    document().setFileName(fileName);
     history().markSaved();
     services().dialogs->inform(files::savedMessage(fileName) + replaced);
     return true;
@@ -73,11 +73,11 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     const QString fileName = chooseFile(QStringLiteral("bmp"), false);
     if (fileName.isEmpty())
         return;
-    if (isChordProFile(fileName))
+    if (files::isChordProFile(fileName))
         return loadChordPro(fileName);
     const QImage picture = files::readPicture(fileName);
     const files::SavedRecords saved = files::readSheetBlock(fileName, picture);
-    const int lines = chosenLines();
+    const int lines = document().lines();
     RAZ(Sender);
     // The blank sheet would be replaced at once, so it is not read here: loading
     // works without Grille.bmp. The picture carries its own header: the fields hide,
@@ -91,33 +91,11 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     showSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, {false, texts, header.title || header.author || header.tempo},
               document::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells, lines);
     ResetSignPositions(this);
+    document().setFileName(fileName);
     history().markSaved();
     focusSheet();
     if (saved.status == files::SavedRecords::Status::Damaged)
         services().dialogs->inform(saved.note);
-}
-
-chart::Sheet TForm1::recordedSheet() const
-{
-    chart::Sheet s;
-    s.cells = history_->records();
-    s.lines = chosenLines();
-    // A field holding its placeholder holds no text, shown or hidden (a sheet
-    // loaded with its texts keeps them in its hidden fields).
-    const document::HeaderFields fields = canvas_->fields();
-    auto text = [&](const QString& typed, const QString& placeholder) -> std::optional<QString> {
-        if (typed != placeholder)
-            return typed;
-        return std::nullopt;
-    };
-    // The title without the spaces that centre it on the sheet.
-    std::optional<QString> title = text(fields.texts.title, sheet::DefaultTitle);
-    if (title && sheet::uncentredTitle(*title) != sheet::DefaultTitle)
-        title = sheet::uncentredTitle(*title);
-    else
-        title.reset();
-    s.header = {title, text(fields.texts.author, sheet::DefaultAuthor), text(fields.texts.tempo, sheet::DefaultTempo)};
-    return s;
 }
 
 QString TForm1::chooseFile(const QString& suffix, bool forSaving, const QString& saveFilter)
@@ -125,7 +103,7 @@ QString TForm1::chooseFile(const QString& suffix, bool forSaving, const QString&
     const QString folder = files::dialogFolder(LastFolder, files::usualFolders(),
                                                  files::programFolders(services().dataFolders));
     const QString fileName = forSaving ? services().dialogs->saveFileName(suffix, folder, saveFilter)
-                                       : services().dialogs->openFileName(suffix, folder, chordProFilter());
+                                       : services().dialogs->openFileName(suffix, folder, files::chordProFilter());
     if (!fileName.isEmpty())
         LastFolder = QFileInfo(fileName).absolutePath();
     return fileName;

@@ -56,7 +56,7 @@ void TForm1::SaisGrilleClick(QObject*)
     w->setWindowModality(Qt::ApplicationModal);
     connect(w, &QDialog::finished, this, [this, w] {
         GridText = w->text();
-        GridTextSheet = recordedSheet();
+        GridTextSheet = document().sheet();
     });
     whenClosed(w);
     gridWindow_ = w;
@@ -68,7 +68,7 @@ QString TForm1::gridTextToOpen()
     // The text typed last is kept while the sheet is as that window left it;
     // otherwise it would undo, once applied, every change made since (a measure
     // corrected, the sheet transposed or loaded).
-    const chart::Sheet now = recordedSheet();
+    const chart::Sheet now = document().sheet();
     if (GridTextSheet && GridTextSheet->cells == now.cells && GridTextSheet->header == now.header)
         return GridText;
     if (!chart::anyMeasure(now.cells) && now.header == chart::Header())
@@ -96,19 +96,6 @@ QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
     return picture;
 }
 
-bool TForm1::isChordProFile(const QString& fileName)
-{
-    return chart::chordProSuffixes().contains(QFileInfo(fileName).suffix().toLower());
-}
-
-QString TForm1::chordProFilter()
-{
-    QStringList patterns;
-    for (const QString& suffix : chart::chordProSuffixes())
-        patterns << QStringLiteral("*.") + suffix;
-    return QStringLiteral("Grilles ChordPro (") + patterns.join(u' ') + u')';
-}
-
 void TForm1::loadChordPro(const QString& fileName)
 {
     // Nothing changes before the file has been read as a grid: an error leaves the
@@ -134,10 +121,11 @@ void TForm1::loadChordPro(const QString& fileName)
     const QImage blank = readBlankSheet();
     // As any load: the composer reset and the signs home, then the new sheet.
     cancelCellEditor();
-    const int lines = chosenLines();
+    const int lines = document().lines();
     RAZ(this);
     ResetSignPositions(this);
     stampSheet(read.value(), blank, document::loadStep(QFileInfo(fileName).fileName()), false, lines);
+    document().setFileName(fileName);
     history().markSaved();
     focusSheet();
     if (!note.isEmpty())
@@ -146,54 +134,27 @@ void TForm1::loadChordPro(const QString& fileName)
 
 QList<int> TForm1::pictureOnlyCells()
 {
-    // A cell holds chords nobody recorded when, inside its grid lines, its pixels
-    // are not those of the blank sheet (the file's, as clearing a cell uses it).
-    // A white cell holds nothing either: below a loaded sheet of fewer lines the
-    // cells are white, the last line saved giving their top grid line.
-    const QImage picture = Vu->image().convertToFormat(QImage::Format_RGB32);
-    QImage white(sheet::CellWidth - 1, sheet::CellHeight - 1, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    QImage blank;   // read once a cell calls for it: a sheet recorded throughout does not
-    const chart::Cells& records = history().records();
-    QList<int> cells;
-    for (int i = 0; i < chart::CellCount; ++i) {
-        const QRect inside = sheet::stampDestination(sheet::cellOf(i)).adjusted(1, 1, 0, 0);
-        if (records[size_t(i)] || !picture.rect().contains(inside))
-            continue;
-        const QImage pixels = picture.copy(inside);
-        if (pixels == white)
-            continue;
-        if (blank.isNull()) {
-            try {
-                blank = readBlankSheet();
-            } catch (const ui::Error&) {
-                blank = sheet::blankSheet();
-            }
-            blank = blank.convertToFormat(QImage::Format_RGB32);
+    return document().pictureOnlyCells([this] {
+        try {
+            return readBlankSheet();
+        } catch (const ui::Error&) {
+            return sheet::blankSheet();
         }
-        if (pixels != blank.copy(inside))
-            cells << i;
-    }
-    return cells;
-}
-
-QString TForm1::chordProExportName(const QString& chosen)
-{
-    return isChordProFile(chosen) ? chosen : chosen + QStringLiteral(".cho");
+    });
 }
 
 void TForm1::ExportChordPro(QObject*)
 {
     cancelCellEditor();
-    const chart::Sheet s = recordedSheet();
+    const chart::Sheet s = document().sheet();
     if (!chart::anyMeasure(s.cells))
         throw ui::Error(QStringLiteral("Aucune mesure de la grille n'a d'accords connus : il n'y a rien à exporter "
                                        "en ChordPro. Les accords sont connus des mesures tamponnées dans ce "
                                        "programme, à la souris ou au clavier."));
-    const QString chosen = chooseFile(QStringLiteral("cho"), true, chordProFilter());
+    const QString chosen = chooseFile(QStringLiteral("cho"), true, files::chordProFilter());
     if (chosen.isEmpty())
         return;
-    const QString fileName = chordProExportName(chosen);
+    const QString fileName = files::chordProExportName(chosen);
     if (!mayWriteAs(chosen, fileName))
         return;
     const QList<int> unknown = pictureOnlyCells();

@@ -39,21 +39,15 @@ void TForm1::BMTAClick(QObject*)
     // Fields a load hid that hold the texts the file kept with its picture come
     // back with them (undo and redo give both back together); otherwise they
     // start again from the placeholders.
-    const document::HeaderFields fields = canvas_->fields();
+    const document::HeaderFields fields = document().fields();
     const bool keep = !fields.shown && fields.fromFile;
-    for (ui::Edit* field : {Edit2, Edit3, Edit4})
-        field->show();
-    FieldsFromFile = false;
-    if (keep)
-        return;
-    Edit2->setText(sheet::DefaultTempo);
-    Edit3->setText(sheet::DefaultTitle);
-    Edit4->setText(sheet::DefaultAuthor);
+    document().setFields({true, keep ? fields.texts : sheet::HeaderTexts{sheet::DefaultTempo, sheet::DefaultTitle,
+                                                                          sheet::DefaultAuthor}, false});
 }
 
 QImage TForm1::headerStrip(int left)
 {
-    if (Edit2->isHidden() && Edit3->isHidden() && Edit4->isHidden())
+    if (!document().fields().shown)
         return QImage();
     const QImage strip = grabClient(QRect(Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight)));
     return sheet::andShrink(strip, sheet::stripDestination(left).size());
@@ -69,7 +63,7 @@ void TForm1::copyHeaderStrip(int left)
 
 QImage TForm1::sheetWithHeaderStrip(int left)
 {
-    QImage picture = Vu->image();
+    QImage picture = document().picture();
     const QImage strip = headerStrip(left);
     if (strip.isNull())
         return picture;

@@ -21,9 +21,10 @@ void TForm1::NouvClick(QObject* Sender)
 {
     if (!settleUnsavedWork())
         return;
-    const int lines = chosenLines();
+    const int lines = document().lines();
     RAZ(Sender);
     startSheet(readBlankSheet(), true, document::newSheetStep(), lines);
+    document().setFileName(QString());
     history().markSaved();
     focusSheet();
 }
@@ -66,13 +67,8 @@ void TForm1::showSheet(const QImage& picture, const document::HeaderFields& fiel
         field->move(field->x(), sheet::FieldsTop);
 }
 
-int TForm1::chosenLines() const
-{
-    return std::clamp((SheetHeight - sheet::heightForLines(0)) / sheet::CellHeight, 1, sheet::Lines);
-}
-
 void TForm1::ChoiChange(QObject*)
 {
-    if (const std::optional<int> rows = sheet::heightForChoice(Choi->text()))
-        SheetHeight = *rows;
+    if (const std::optional<int> lines = sheet::linesForChoice(Choi->text()))
+        document().setLines(*lines);
 }

@@ -48,7 +48,7 @@ void TForm1::ImpriClick(QObject*)
     const QRect target = files::printRectangle(printer->pageSizePixels(), orientation);
     printer->setOrientation(orientation);
     {
-        const files::ExportScope picture(ExportImage, files::exportPicture(sheetPicture, SheetHeight));
+        const files::ExportScope picture(ExportImage, files::exportPicture(sheetPicture, document().sheetHeight()));
         printer->printPicture(picture.picture(), target);
     }
     services().dialogs->inform(pdf ? files::pdfPrintedMessage(pdfName) : files::printedMessage());

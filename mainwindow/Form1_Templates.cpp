@@ -10,7 +10,7 @@
 void TForm1::RAZ(QObject*)
 {
     Choi->setText(sheet::choiceText(8));
-    SheetHeight = sheet::heightForLines(8);
+    document().setLines(sheet::Lines);
     ui::setControlEnabled(Ed1, false);
     Ed1->setCaption(composer::EmptySlot);
     ui::setControlEnabled(Ed6, false);

@@ -36,13 +36,6 @@ TransposeWindow* TForm1::transposeWindow() const
     return static_cast<TransposeWindow*>(transposeWindow_.data());
 }
 
-QString TForm1::transposeStep(int semitones)
-{
-    return QStringLiteral("transposition de %1%2 demi-ton%3")
-        .arg(semitones > 0 ? QStringLiteral("+") : QString())
-        .arg(semitones)
-        .arg(std::abs(semitones) > 1 ? QStringLiteral("s") : QString());
-}
 
 void TForm1::TransposerClick(QObject*)
 {
@@ -52,7 +45,7 @@ void TForm1::TransposerClick(QObject*)
         transposeWindow_->activateWindow();
         return;
     }
-    const chart::Sheet recorded = recordedSheet();
+    const chart::Sheet recorded = document().sheet();
     if (!chart::anyMeasure(recorded.cells)) {
         services().dialogs->inform(nothingToTranspose());
         return;
@@ -62,7 +55,7 @@ void TForm1::TransposerClick(QObject*)
         [this](const chart::Sheet& s) {
             // The header as the sheet will show it: the fields' texts while they
             // show, the picture's own band while they hide.
-            return canvas_->fields().shown ? previewPicture(s, Vu->image()) : stampedPicture(s, Vu->image());
+            return document().fields().shown ? previewPicture(s, document().picture()) : stampedPicture(s, document().picture());
         },
         [this](int semitones, chart::Accidentals spelling) { transposeSheet(semitones, spelling); });
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -74,14 +67,14 @@ void TForm1::TransposerClick(QObject*)
 
 void TForm1::transposeSheet(int semitones, chart::Accidentals spelling)
 {
-    const chart::Sheet recorded = recordedSheet();
+    const chart::Sheet recorded = document().sheet();
     if (!chart::anyMeasure(recorded.cells)) {
         services().dialogs->inform(nothingToTranspose());
         return;
     }
     const chart::Sheet moved = chart::transposed(recorded, semitones, spelling);
     // The header fields stay as they are: only the cells' chords move.
-    history_->replaceSheet(stampedPicture(moved, Vu->image()), canvas_->fields(), transposeStep(semitones),
+    history().replaceSheet(stampedPicture(moved, document().picture()), document().fields(), document::transposeStep(semitones),
                            moved.cells);
     if (const int untouched = int(pictureOnlyCells().size()))
         services().dialogs->inform(leftAlone(untouched));

@@ -40,7 +40,7 @@ TForm1::ComposerMemo TForm1::rememberComposer() const
     for (const ui::Edit* label : {Sup, Sup2, Sup3, TL})
         memo.labelTexts << label->text();
     memo.choice = Choi->text();
-    memo.sheetHeight = SheetHeight;
+    memo.lines = document().lines();
     return memo;
 }
 
@@ -60,7 +60,7 @@ void TForm1::restoreComposer(const ComposerMemo& memo)
             texts[i]->setText(memo.labelTexts[i]);
     if (Choi->text() != memo.choice)
         Choi->setText(memo.choice);
-    SheetHeight = memo.sheetHeight;
+    document().setLines(memo.lines);
 }
 
 void TForm1::composeMeasure(const chart::Measure& m)
@@ -134,14 +134,15 @@ QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
 
 sheet::HeaderTexts TForm1::headerFor(const chart::Sheet& s, bool keepFields) const
 {
-    const bool keep = keepFields && canvas_->fields().shown;
-    auto pick = [&](const std::optional<QString>& given, const ui::Edit* field, const QString& byDefault) {
-        return given ? *given : keep ? field->text() : byDefault;
+    const document::HeaderFields fields = document().fields();
+    const bool keep = keepFields && fields.shown;
+    auto pick = [&](const std::optional<QString>& given, const QString& own, const QString& byDefault) {
+        return given ? *given : keep ? own : byDefault;
     };
     // A title given is centred as a typed one is once its field is left.
-    return {pick(s.header.tempo, Edit2, sheet::DefaultTempo),
-            s.header.title ? sheet::centredTitle(*s.header.title) : pick({}, Edit3, sheet::DefaultTitle),
-            pick(s.header.author, Edit4, sheet::DefaultAuthor)};
+    return {pick(s.header.tempo, fields.texts.tempo, sheet::DefaultTempo),
+            s.header.title ? sheet::centredTitle(*s.header.title) : pick({}, fields.texts.title, sheet::DefaultTitle),
+            pick(s.header.author, fields.texts.author, sheet::DefaultAuthor)};
 }
 
 void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields,

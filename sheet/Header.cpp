@@ -25,11 +25,18 @@ QStringList choiceItems()
     return items;
 }
 
-std::optional<int> heightForChoice(const QString& text)
+std::optional<int> linesForChoice(const QString& text)
 {
     for (int n = 1; n <= 8; ++n)
         if (text == choiceText(n))
-            return heightForLines(n);
+            return n;
+    return std::nullopt;
+}
+
+std::optional<int> heightForChoice(const QString& text)
+{
+    if (const std::optional<int> lines = linesForChoice(text))
+        return heightForLines(*lines);
     return std::nullopt;
 }
 

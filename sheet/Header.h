@@ -31,6 +31,9 @@ QString choiceText(int lines);
 // The chooser's eight items, 1 to 8 lines.
 QStringList choiceItems();
 
+// The line count a chooser text names, 1 to 8; nothing when the text is not one
+// of the eight items exactly.
+std::optional<int> linesForChoice(const QString& text);
 // Rows kept for a chooser text; nothing when the text is not one of the eight
 // items exactly (letter case and spaces count).
 std::optional<int> heightForChoice(const QString& text);

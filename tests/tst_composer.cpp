@@ -315,7 +315,7 @@ void TestComposer::templateClickResetsTheComposer()
     w.TL->move(-500, 2000);
     w.Sup2->setText(QStringLiteral("sus"));
     w.Choi->setText(QStringLiteral("3 lignes de mesures"));
-    w.SheetHeight = 274;
+    w.document().setLines(3);
 
     for (int round = 0; round < 2; ++round) {   // also a click on the chosen template
         for (const QString& name : enabled)
@@ -329,7 +329,7 @@ void TestComposer::templateClickResetsTheComposer()
         QCOMPARE(w.Ed6->isEnabled(), enabled.contains("Ed6"));
         QCOMPARE(w.Ed7->isEnabled(), enabled.contains("Ed7"));
         QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
-        QCOMPARE(w.SheetHeight, 684);
+        QCOMPARE(w.document().sheetHeight(), 684);
         for (ui::Edit* l : {w.Sup, w.Sup2, w.Sup3, w.TL})
             QCOMPARE(l->text(), QStringLiteral("texte"));
         QCOMPARE(w.BarG2->pos(), QPoint(1052, 344));

@@ -401,7 +401,7 @@ void TestFiles::loadedPictures()
                                               sheetSize.height() - pictureSize.height()), 255),
                  0);
     // A new sheet's state around the loaded picture, the fields hidden.
-    QCOMPARE(w.SheetHeight, 684);
+    QCOMPARE(w.document().sheetHeight(), 684);
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
     QCOMPARE(w.BarD->pos(), QPoint(1169, 344));

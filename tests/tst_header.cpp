@@ -42,8 +42,9 @@ void dirty(TForm1& w)
     w.Edit3->setText(QStringLiteral("Ma chanson"));
     w.Edit2->move(w.Edit2->x(), 400);
     w.BarD->move(300, 500);
-    for (int x = 0; x < 100; ++x)
-        w.Vu->image().setPixel(x + 200, 300, qRgb(200, 0, 0));
+    QImage line(100, 1, QImage::Format_RGB32);
+    line.fill(qRgb(200, 0, 0));
+    w.history().put(QRect(200, 300, 100, 1), line, QStringLiteral("trait"));
 }
 
 } // namespace
@@ -195,7 +196,7 @@ void TestHeader::choiceTypedKeyByKey()
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     QCOMPARE(box->text(), QString());
-    QCOMPARE(f.form->SheetHeight, 684);
+    QCOMPARE(f.form->document().sheetHeight(), 684);
 
     // Every unfinished text leaves the previous value; only a whole item text sets it.
     int expected = 684;
@@ -205,9 +206,9 @@ void TestHeader::choiceTypedKeyByKey()
         QCOMPARE(box->text(), typed.left(i + 1));
         if (const auto h = sheet::heightForChoice(box->text()))
             expected = *h;
-        QCOMPARE(f.form->SheetHeight, expected);
+        QCOMPARE(f.form->document().sheetHeight(), expected);
     }
-    QCOMPARE(f.form->SheetHeight, rows);
+    QCOMPARE(f.form->document().sheetHeight(), rows);
 }
 
 void TestHeader::choicePickedFromTheList()
@@ -221,10 +222,10 @@ void TestHeader::choicePickedFromTheList()
     const QRect item = list->visualRect(choi->model()->index(4, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     QTRY_COMPARE(choi->text(), QStringLiteral("5 lignes de mesures"));
-    QCOMPARE(f.form->SheetHeight, 438);
+    QCOMPARE(f.form->document().sheetHeight(), 438);
     // Choosing a template resets the count.
     f.click(centreOf(f.form->Img2, f.form.get()));
-    QCOMPARE(f.form->SheetHeight, 684);
+    QCOMPARE(f.form->document().sheetHeight(), 684);
     QCOMPARE(choi->text(), QStringLiteral("8 lignes de mesures"));
 }
 
@@ -330,7 +331,7 @@ void TestHeader::newSheetResetsEverything()
     // Composer and line count.
     QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
     QVERIFY(!w.Ed1->isEnabled());
-    QCOMPARE(w.SheetHeight, 684);
+    QCOMPARE(w.document().sheetHeight(), 684);
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     // Fields shown, default texts, top 313, the author's field over the title's.
     for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4}) {
@@ -416,7 +417,7 @@ void TestHeader::newSheetWithoutGrille()
 
     // The composer is reset first.
     QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
-    QCOMPARE(w.SheetHeight, 684);
+    QCOMPARE(w.document().sheetHeight(), 684);
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     // One error, naming the file by its full path and the reason.
     QCOMPARE(f.dialogs.errors.size(), 1);

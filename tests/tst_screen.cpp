@@ -301,7 +301,8 @@ void TestScreen::headerStripCopiedWhileScrolledAway()
     const QImage inSight = w.Vu->image();
     QVERIFY(inSight != blank);
 
-    w.Vu->setImage(blank);
+    w.history().undo();
+    QCOMPARE(w.Vu->image(), blank);
     scrollToEnd(f);
     QVERIFY2(!inView(f).intersects(w.Edit2->geometry()), "the header's left end is out of view");
     w.copyHeaderStrip(4);

@@ -224,7 +224,7 @@ void TestTyping::autumnLeavesAsByHand()
     // The lines kept at saving stay the user's choice: a song typed on three lines
     // and saved so could not be continued below them.
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
-    QCOMPARE(w.SheetHeight, 684);
+    QCOMPARE(w.document().sheetHeight(), 684);
 
     Fixture mouse;
     stampByHand(mouse, s);
@@ -1086,7 +1086,7 @@ void TestTyping::mixedEncodingIsSaid()
     file.write(QStringLiteral("{title: Été}\n| C . . . |\n").toUtf8() + "{artist: Andr\xE9}\n");
     file.close();
     load(f, path);
-    QCOMPARE(w.recordedSheet().header.title, std::optional(QStringLiteral("Été")));
+    QCOMPARE(w.document().sheet().header.title, std::optional(QStringLiteral("Été")));
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY2(f.dialogs.messages[0].contains(QStringLiteral("Ligne 3")), qPrintable(f.dialogs.messages[0]));
     QVERIFY2(f.dialogs.messages[0].contains(path), qPrintable(f.dialogs.messages[0]));
@@ -1168,7 +1168,7 @@ void TestTyping::headerTextsBelongToTheSheet()
     Fixture f({QCoreApplication::applicationDirPath()});
     TForm1& w = *f.form;
     activate(f);
-    QVERIFY(w.recordedSheet().header == chart::Header());
+    QVERIFY(w.document().sheet().header == chart::Header());
 
     // A file naming its title alone gives a title alone.
     const QString titled = folder.filePath(QStringLiteral("titre.cho"));
@@ -1177,7 +1177,7 @@ void TestTyping::headerTextsBelongToTheSheet()
     cho.write("{title: Valse}\n| C . . . |\n");
     cho.close();
     load(f, titled);
-    QVERIFY(w.recordedSheet().header == (chart::Header{QStringLiteral("Valse"), std::nullopt, std::nullopt}));
+    QVERIFY(w.document().sheet().header == (chart::Header{QStringLiteral("Valse"), std::nullopt, std::nullopt}));
 
     // Two sheets saved with their titles, loaded one after the other.
     auto saved = [&](const QString& title, const QString& name) {
@@ -1191,15 +1191,15 @@ void TestTyping::headerTextsBelongToTheSheet()
     const QString b = saved(QStringLiteral("Titre B"), QStringLiteral("b.bmp"));
     load(f, a);
     load(f, b);
-    QCOMPARE(w.recordedSheet().header.title.value_or(QString()).trimmed(), QStringLiteral("Titre B"));
+    QCOMPARE(w.document().sheet().header.title.value_or(QString()).trimmed(), QStringLiteral("Titre B"));
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.recordedSheet().header.title.value_or(QString()).trimmed(), QStringLiteral("Titre A"));
-    QCOMPARE(w.recordedSheet().header.author, std::optional(QStringLiteral("Moi")));
+    QCOMPARE(w.document().sheet().header.title.value_or(QString()).trimmed(), QStringLiteral("Titre A"));
+    QCOMPARE(w.document().sheet().header.author, std::optional(QStringLiteral("Moi")));
     f.click(f.onWindow(w.BMTA->geometry().center()));
     QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Titre A"));
     QCOMPARE(w.Edit4->text(), QStringLiteral("Moi"));
     QCOMPARE(w.Edit2->text(), sheet::DefaultTempo);
-    QCOMPARE(w.recordedSheet().header.tempo, std::nullopt);
+    QCOMPARE(w.document().sheet().header.tempo, std::nullopt);
 }
 
 QTEST_MAIN(TestTyping)

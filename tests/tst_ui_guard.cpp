@@ -246,7 +246,7 @@ void TestUiGuard::noHandlerRunsWhileTheEditorIsTakenDown()
     f.key(Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : QStringLiteral("3 lignes de mesures"))
         QTest::keyClick(f.window(), c.toLatin1());
-    QCOMPARE(w.SheetHeight, 274);
+    QCOMPARE(w.document().sheetHeight(), 274);
     const int typed = changes;
     f.form.reset();
     QCOMPARE(changes, typed);

@@ -246,9 +246,9 @@ void TestUiText::lineChooserMovesFromTheLineShown()
     QTRY_VERIFY(w.Choi->hasFocus());
     f.key(Qt::Key_Up);
     QCOMPARE(w.Choi->text(), QString("7 lignes de mesures"));
-    QCOMPARE(w.SheetHeight, 602);
+    QCOMPARE(w.document().sheetHeight(), 602);
     f.key(Qt::Key_Up);
-    QCOMPARE(w.SheetHeight, 520);
+    QCOMPARE(w.document().sheetHeight(), 520);
 
     f.click(centreOf(w.Img1));   // the composer reset shows 8 lines again
     QCOMPARE(w.Choi->text(), QString("8 lignes de mesures"));
@@ -259,7 +259,7 @@ void TestUiText::lineChooserMovesFromTheLineShown()
     f.key(Qt::Key_Down);
     f.key(Qt::Key_Down);
     QCOMPARE(w.Choi->text(), QString("8 lignes de mesures"));
-    QCOMPARE(w.SheetHeight, 684);
+    QCOMPARE(w.document().sheetHeight(), 684);
 }
 
 // The questions indent their lines with runs of tabs (33 in the save question):

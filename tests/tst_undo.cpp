@@ -290,7 +290,7 @@ void TestUndo::everyChangeUndoneAndRedone()
     QCOMPARE(headerTexts(w), resetsHeader ? defaultHeader : headerBefore);
     const QString linesBefore = sheet::choiceText(3), linesAfter = sheet::choiceText(resetsHeader ? 8 : 3);
     QCOMPARE(w.Choi->text(), linesAfter);
-    QCOMPARE(w.SheetHeight, sheet::heightForChoice(linesAfter).value());
+    QCOMPARE(w.document().sheetHeight(), sheet::heightForChoice(linesAfter).value());
     QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler : ") + step + QStringLiteral(" (Ctrl+Z)"));
     // An author written since: undoing a step on cells leaves it, undoing a new or
     // loaded sheet gives back the texts it replaced; redoing gives it back.
@@ -305,7 +305,7 @@ void TestUndo::everyChangeUndoneAndRedone()
     QCOMPARE(w.Edit2->isVisible(), fieldsBefore);
     QCOMPARE(headerTexts(w), resetsHeader ? headerBefore : headerAfter);
     QCOMPARE(w.Choi->text(), linesBefore);
-    QCOMPARE(w.SheetHeight, sheet::heightForChoice(linesBefore).value());
+    QCOMPARE(w.document().sheetHeight(), sheet::heightForChoice(linesBefore).value());
     QVERIFY(Untouched::of(w) == untouched);
     QVERIFY(w.Retab->isEnabled());
     QCOMPARE(w.Retab->toolTip(), QStringLiteral("Rétablir : ") + step + QStringLiteral(" (Ctrl+Y, Ctrl+Shift+Z)"));
@@ -395,7 +395,7 @@ void TestUndo::wholePicturesPackOnceIdle()
     Fixture f;
     TForm1& w = *f.form;
     const QImage drawn = drawnSheet(3);
-    w.Vu->setImage(drawn);
+    w.history().replaceSheet(drawn, w.document().fields(), QStringLiteral("dessin"));
     w.history().markSaved();
     w.NouvClick(w.Nouv);
     const QImage blank = w.Vu->image().copy();

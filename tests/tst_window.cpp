@@ -52,7 +52,7 @@ void TestWindow::windowAndStartState()
     QCOMPARE(w.SheetX, 0);
     QCOMPARE(w.SheetY, 0);
     QCOMPARE(w.RowTop, 0);
-    QCOMPARE(w.SheetHeight, 684);
+    QCOMPARE(w.document().sheetHeight(), 684);
 
     QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
     QCOMPARE(w.Edit0->text(), QStringLiteral("Eb79/Bb"));

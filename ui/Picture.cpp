@@ -22,7 +22,15 @@ void Picture::setImage(const QImage& image)
 {
     image_ = image;
     if (autoSize_)
-        resize(image_.size());
+        resize(this->image().size());
+    update();
+}
+
+void Picture::showImageOf(const QImage* source)
+{
+    source_ = source;
+    if (autoSize_)
+        resize(image().size());
     update();
 }
 
@@ -36,7 +44,7 @@ void Picture::setAutoSize(bool on)
 {
     autoSize_ = on;
     if (on)
-        resize(image_.size());
+        resize(image().size());
 }
 
 void Picture::setMark(const QRect& area)
@@ -55,14 +63,15 @@ QRect Picture::markArea() const
 
 void Picture::paintEvent(QPaintEvent* e)
 {
-    if (image_.isNull())
+    const QImage& shown = image();
+    if (shown.isNull())
         return;
     QPainter p(this);
     QPoint at(0, 0);
     if (centered_)
-        at = QPoint((width() - image_.width()) / 2, (height() - image_.height()) / 2);
-    const QRect dirty = e->rect().translated(-at).intersected(image_.rect());
-    p.drawImage(dirty.topLeft() + at, image_, dirty);
+        at = QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+    const QRect dirty = e->rect().translated(-at).intersected(shown.rect());
+    p.drawImage(dirty.topLeft() + at, shown, dirty);
     if (mark_.isEmpty() || !e->rect().intersects(markArea()))
         return;
     // Inside the area, one pixel in from its edges, so that the grid lines around a

@@ -11,8 +11,12 @@ class Picture : public Control<PlainWidget> {
 public:
     explicit Picture(QWidget* parent);
     void setImage(const QImage& image);   // sizes the control to the image unless fixed
-    const QImage& image() const { return image_; }
-    QImage& image() { return image_; }    // call update() after changing pixels
+    // Shows an image that lives elsewhere (a document's), not copied: a copy held
+    // here would make every change of the owner's pixels copy the whole image.
+    // Call it again when that image was replaced, update() when its pixels changed;
+    // nullptr shows the control's own image again.
+    void showImageOf(const QImage* source);
+    const QImage& image() const { return source_ ? *source_ : image_; }
     void setCentered(bool on);
     void setAutoSize(bool on);
 
@@ -37,6 +41,7 @@ private:
     // The widget's area the mark covers, with room for its bolder look.
     QRect markArea() const;
     QImage image_;
+    const QImage* source_ = nullptr;
     QRect mark_;
     bool centered_ = false;
     bool autoSize_ = true;

@@ -329,7 +329,7 @@ void chooseLines(TForm1& w, int n)
 {
     w.Choi->setText(sheet::choiceText(n));
     w.ChoiChange(w.Choi);
-    QCOMPARE(w.SheetHeight, sheet::heightForLines(n));
+    QCOMPARE(w.document().sheetHeight(), sheet::heightForLines(n));
 }
 
 QImage withStripCopied(TForm1& w, int left)
@@ -358,7 +358,7 @@ Snapshot Snapshot::of(TForm1& w)
     for (const sheet::Item& item : sheet::items)
         s.places << w.findChild<QWidget*>(QString::fromLatin1(item.name))->pos();
     s.choice = w.Choi->text();
-    s.sheetHeight = w.SheetHeight;
+    s.sheetHeight = w.document().sheetHeight();
     return s;
 }
 
