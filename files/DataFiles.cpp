@@ -1,6 +1,11 @@
 #include "files/DataFiles.h"
+#include "files/Pictures.h"
+#include "sheet/Geometry.h"
+#include "sheet/Header.h"
+#include "ui/Guard.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace files {
 
@@ -33,6 +38,25 @@ QString otherPlacesLookedAt(const Located& located)
     if (others.isEmpty())
         return {};
     return QStringLiteral(" ; cherché aussi, sans succès : ") + others.join(QStringLiteral(", "));
+}
+
+QImage readBlankSheet(const QStringList& dataFolders)
+{
+    // The working folder of the moment comes first, then the program's own
+    // folders. When it cannot be read, the error leaves the old sheet, fields and
+    // signs as they are.
+    const Located blank = locate(QStringLiteral("Grille.bmp"), QDir::currentPath(), dataFolders,
+                                 [](const QString& path) { return QFileInfo(path).isFile(); });
+    QImage picture;
+    try {
+        picture = readPicture(blank.path.isEmpty() ? blank.candidates.first() : blank.path);
+    } catch (const ui::Error& error) {
+        if (!blank.path.isEmpty())
+            throw;
+        // Found nowhere: why the working folder's copy failed, and where else it was looked for.
+        throw ui::Error(error.message() + otherPlacesLookedAt(blank));
+    }
+    return sheet::withRows(picture, sheet::Height);
 }
 
 } // namespace files

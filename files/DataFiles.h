@@ -2,6 +2,7 @@
 // Where the program's own files (the blank sheet, the help pages) are found: the
 // working folder first, so that a folder holding its own copy keeps it, then the
 // folders the program was installed with.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -24,5 +25,10 @@ Located locate(const QString& relativePath, const QString& firstFolder, const QS
 // What follows the message of a file that exists nowhere, read from its first
 // candidate: the other places looked at, in French; empty when there were none.
 QString otherPlacesLookedAt(const Located& located);
+
+// The blank sheet a new one starts from, "Grille.bmp" from the working folder or
+// else `dataFolders`, brought to the sheet's 684 rows. When it cannot be read the
+// error says why, and where else it was looked for when it was found nowhere.
+QImage readBlankSheet(const QStringList& dataFolders);
 
 } // namespace files

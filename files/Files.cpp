@@ -1,5 +1,6 @@
 #include "files/Files.h"
 #include "chart/Grid.h"
+#include "files/SheetBlock.h"
 #include "sheet/Geometry.h"
 
 #include <QFileInfo>
@@ -7,6 +8,17 @@
 #include <QPainter>
 
 namespace files {
+
+QString unreadChordsIn(const QString& fileName)
+{
+    // Whether the block is damaged is read from the file's headers and what
+    // follows its pixels: the old picture need not be decoded. A file that is no
+    // picture carries no block.
+    if (!QFileInfo(fileName).isFile())
+        return QString();
+    const SavedRecords was = readSheetBlock(fileName, QImage());
+    return was.status == SavedRecords::Status::Damaged ? unreadChordsReplaced(was.note) : QString();
+}
 
 bool isChordProFile(const QString& fileName)
 {

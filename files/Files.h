@@ -30,6 +30,10 @@ QString chordsTooLongQuestion(const QString& fileName);
 // Added to the confirmation of a save that replaced a file whose chords could
 // not be read (`note`, what a load of it says): they are not in it any more.
 QString unreadChordsReplaced(const QString& note);
+// What the confirmation of a save over `fileName` adds when the chords that file
+// kept could not be read (unreadChordsReplaced); empty otherwise, or when there
+// is no such file.
+QString unreadChordsIn(const QString& fileName);
 
 // Whether `fileName` names a ChordPro file rather than a picture, by its suffix.
 bool isChordProFile(const QString& fileName);

@@ -284,11 +284,7 @@ private:
     // its suffix is added: when that makes another file that exists, the dialog
     // never asked about it, so the user is asked here.
     bool mayWriteAs(const QString& chosen, const QString& named);
-    // What the confirmation of a save over `fileName` adds when the chords that
-    // file kept could not be read; empty otherwise.
-    QString unreadChordsIn(const QString& fileName);
-    // mainwindow/Form1_NewSheet.cpp: the blank sheet, 684 rows high, from the working
-    // folder or else the program's own folders.
+    // The blank sheet a new one starts from (files::readBlankSheet).
     QImage readBlankSheet();
     // Form1_NewSheet.cpp: a new or loaded sheet after its picture is read, as one
     // step named `step`: `picture` becomes the sheet, the header fields show their

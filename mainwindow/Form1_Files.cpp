@@ -44,24 +44,13 @@ bool TForm1::saveSheet()
         if (block.isEmpty()
             && services().dialogs->askYesNo(files::chordsTooLongQuestion(fileName)) != ui::Answer::Yes)
             return false;
-        replaced = unreadChordsIn(fileName);
+        replaced = files::unreadChordsIn(fileName);
         files::writeBmp(picture.picture(), fileName, block);
     }
     document().setFileName(fileName);
     history().markSaved();
     services().dialogs->inform(files::savedMessage(fileName) + replaced);
     return true;
-}
-
-QString TForm1::unreadChordsIn(const QString& fileName)
-{
-    // Whether the block is damaged is read from the file's headers and what
-    // follows its pixels: the old picture need not be decoded. A file that is no
-    // picture carries no block.
-    if (!QFileInfo(fileName).isFile())
-        return QString();
-    const files::SavedRecords was = files::readSheetBlock(fileName, QImage());
-    return was.status == files::SavedRecords::Status::Damaged ? files::unreadChordsReplaced(was.note) : QString();
 }
 
 void TForm1::SpeedButton1Click(QObject* Sender)

@@ -31,22 +31,7 @@ void TForm1::NouvClick(QObject* Sender)
 
 QImage TForm1::readBlankSheet()
 {
-    // The working folder of the moment comes first, not StartDir, then the
-    // program's own folders. When it cannot be read, the error leaves the old
-    // sheet, fields and signs as they are.
-    const files::Located blank = files::locate(QStringLiteral("Grille.bmp"), QDir::currentPath(),
-                                               services().dataFolders,
-                                               [](const QString& path) { return QFileInfo(path).isFile(); });
-    QImage picture;
-    try {
-        picture = files::readPicture(blank.path.isEmpty() ? blank.candidates.first() : blank.path);
-    } catch (const ui::Error& error) {
-        if (!blank.path.isEmpty())
-            throw;
-        // Found nowhere: why the working folder's copy failed, and where else it was looked for.
-        throw ui::Error(error.message() + files::otherPlacesLookedAt(blank));
-    }
-    return sheet::withRows(picture, sheet::Height);
+    return files::readBlankSheet(services().dataFolders);
 }
 
 void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& step, int linesBefore)
