@@ -1,5 +1,6 @@
 #include "ui/Picture.h"
 #include "ui/Edit.h"
+#include "ui/Painting.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -58,9 +59,7 @@ void Picture::paintEvent(QPaintEvent* e)
     if (image_.isNull())
         return;
     QPainter p(this);
-    QPoint at(0, 0);
-    if (centered_)
-        at = QPoint((width() - image_.width()) / 2, (height() - image_.height()) / 2);
+    const QPoint at = pictureOffset(size(), image_.size(), centered_);
     const QRect dirty = e->rect().translated(-at).intersected(image_.rect());
     p.drawImage(dirty.topLeft() + at, image_, dirty);
     if (mark_.isEmpty() || !e->rect().intersects(markArea()))
