@@ -127,9 +127,9 @@ std::vector<ControlSpec> build()
           narrow13b, darkGreen);
     sign("BarD");
     sign("BarG");
-    // C1 and BarG2 start a few pixels away from their home places (sheet/Signs.h) on
-    // purpose: the window opens with them here, and the first template click or
-    // double-click on them sends them home.
+    // C1 and BarG2 (and BarG3 below) start a few pixels away from their home places
+    // (sheet/Signs.h) on purpose: the window opens with them here, and the first
+    // template click or double-click on them sends them home.
     sign("C1", {5, 0});
     sign("S1");
     label("Label10", 1087, 326, 71, 15, u8("Les Répétitions"), narrow11b, clBlue);
@@ -149,7 +149,7 @@ std::vector<ControlSpec> build()
           tahoma11b, clBlack);
     label("Label9", 79, 288, 796, 13, templateNumbers(), tahoma11b, clBlack);
     label("Label20", 12, 194, 7, 98, u8("M E S U R E S"), FontSpec{"Courier New", 11, true}, darkGreen, WordWrap);
-    sign("BarG3");
+    sign("BarG3", {0, -1});
     sign("BarD3");
     label("Label22", 1420, 360, 51, 15, u8("Indications"), narrow11b, clBlue);
     sign("Fin");
