@@ -100,6 +100,8 @@ void BM_PreviewKeystroke(benchmark::State& state)
 {
     testing::Fixture f;
     f.form->GridText = fullGrid();
+    // The text typed last opens again only while the sheet is as it left it.
+    f.form->GridTextSheet = f.form->recordedSheet();
     f.form->SaisGrilleClick(f.form.get());
     GridWindow* g = f.form->gridWindow();
     QPlainTextEdit* editor = g->editor();
