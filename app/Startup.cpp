@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "mainwindow/BuiltInPictures.h"
+#include "render/BuiltInPictures.h"
 #include "generated/Install.h"
 #include "ui/Services.h"
 
@@ -23,7 +23,7 @@ void setUpApplication(QApplication& application)
     // the start.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(builtInPicture(QStringLiteral("icon-%1").arg(size))));
+        icon.addPixmap(QPixmap::fromImage(render::builtInPicture(QStringLiteral("icon-%1").arg(size))));
     QApplication::setWindowIcon(icon);
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

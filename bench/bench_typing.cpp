@@ -4,6 +4,8 @@
 #include "chart/Grid.h"
 #include "mainwindow/GridWindow.h"
 #include "document/History.h"
+#include "render/Measure.h"
+#include "tests/support/ByControls.h"
 #include "tests/support/Scripted.h"
 
 #include <QPlainTextEdit>
@@ -98,6 +100,8 @@ void BM_PreviewKeystroke(benchmark::State& state)
 {
     testing::Fixture f;
     f.form->GridText = fullGrid();
+    // The text typed last opens again only while the sheet is as it left it.
+    f.form->GridTextSheet = f.form->document().sheet();
     f.form->SaisGrilleClick(f.form.get());
     GridWindow* g = f.form->gridWindow();
     QPlainTextEdit* editor = g->editor();
@@ -118,7 +122,33 @@ void BM_PreviewKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// One measure typed into a cell: composed, stamped, the composer given back.
+// The 64 cells of the full grid, each drawn anew by the renderer: what a sheet
+// costs without the window's cache of cells.
+void BM_RenderedCells(benchmark::State& state)
+{
+    const chart::Sheet sheet = chart::readGrid(fullGrid()).value();
+    for (auto _ : state)
+        for (const std::optional<chart::Measure>& m : sheet.cells)
+            if (m)
+                benchmark::DoNotOptimize(render::cellImage(*m).constBits());
+}
+BENCHMARK(BM_RenderedCells)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The same 64 cells as they were made before the renderer: the window's controls
+// moved for each measure, its rectangle grabbed and shrunk. The yardstick of the
+// figure above, in the same run.
+void BM_ComposerCells(benchmark::State& state)
+{
+    const chart::Sheet sheet = chart::readGrid(fullGrid()).value();
+    testing::Fixture f;
+    for (auto _ : state)
+        for (const std::optional<chart::Measure>& m : sheet.cells)
+            if (m)
+                benchmark::DoNotOptimize(testing::composerCell(*f.form, *m).constBits());
+}
+BENCHMARK(BM_ComposerCells)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// One measure typed into a cell: drawn and stamped.
 void BM_TypedMeasure(benchmark::State& state)
 {
     testing::Fixture f;

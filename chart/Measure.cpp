@@ -1,6 +1,5 @@
 #include "chart/Measure.h"
 
-#include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Signs.h"
 
@@ -10,41 +9,9 @@ namespace chart {
 
 namespace {
 
-QRect rectOf(const layout::ControlSpec& c)
-{
-    return QRect(c.x, c.y, c.w, c.h);
-}
-
 QSize sizeOf(const char* name)
 {
-    const layout::ControlSpec& c = layout::control(name);
-    return QSize(c.w, c.h);
-}
-
-// A slot name ends with the side of the template it stands on; reading goes
-// clockwise from the left.
-int clockwiseRank(const QString& slot)
-{
-    static const QString sides = QStringLiteral("GHDB");
-    const qsizetype i = slot.size() > 3 ? sides.indexOf(slot.back()) : -1;
-    return i < 0 ? -1 : int(i);
-}
-
-std::array<QStringList, 6> buildSlotNames()
-{
-    std::array<QStringList, 6> names;
-    for (const layout::ControlSpec& c : layout::controls()) {
-        const QString name = QString::fromLatin1(c.name);
-        if (name.size() < 3 || !name.startsWith(QLatin1String("Ed")) || !name[2].isDigit())
-            continue;
-        const int t = name[2].digitValue();
-        if (t >= 1 && t <= 5)
-            names[size_t(t)] << name;
-    }
-    for (QStringList& group : names)
-        std::sort(group.begin(), group.end(),
-                  [](const QString& a, const QString& b) { return clockwiseRank(a) < clockwiseRank(b); });
-    return names;
+    return sheet::itemNamed(name)->size;
 }
 
 const sheet::Item* itemNamed(const QString& name)
@@ -80,11 +47,11 @@ constexpr int TopSignsGap = 2;
 // where a bar's full-height lines would cross the chord's text.
 bool chordAtEdge(int t, bool left)
 {
-    const QRect tpl = templateRect(t);
+    const QRect tpl(0, 0, sheet::TemplateWidth, sheet::TemplateHeight);
     const int barWidth = sizeOf(startRepeat).width();
     const int middle = tpl.top() + tpl.height() / 2;
-    for (const QString& name : slotNames(t)) {
-        const QRect slot = rectOf(layout::control(name.toLatin1().constData()));
+    for (const composer::SlotSpec& spec : composer::slotsOf(t)) {
+        const QRect& slot = spec.rect;
         const int gap = left ? slot.left() - tpl.left() : tpl.right() - slot.right();
         if (gap < barWidth && slot.top() <= middle && slot.bottom() >= middle)
             return true;
@@ -96,22 +63,15 @@ bool chordAtEdge(int t, bool left)
 
 QStringList slotNames(int t)
 {
-    static const std::array<QStringList, 6> names = buildSlotNames();
-    return t >= 1 && t <= 5 ? names[size_t(t)] : QStringList();
+    QStringList names;
+    for (const composer::SlotSpec& spec : composer::slotsOf(t))
+        names << QString::fromLatin1(spec.name);
+    return names;
 }
 
 int slotCount(int t)
 {
-    return int(slotNames(t).size());
-}
-
-QRect templateRect(int t)
-{
-    if (t < 1 || t > TemplateCount)
-        return {};
-    const QByteArray name = "Img" + QByteArray::number(t);
-    const layout::ControlSpec& c = layout::control(name.constData());
-    return QRect(c.x, c.y, sheet::TemplateWidth, sheet::TemplateHeight);
+    return int(composer::slotsOf(t).size());
 }
 
 bool isValid(const Measure& m)
@@ -135,7 +95,8 @@ composer::ComposerState composerState(const Measure& m)
     return s;
 }
 
-std::optional<Measure> measureFromComposer(const composer::ComposerState& s, const QList<PlacedItem>& items)
+std::optional<Measure> measureFromComposer(const composer::ComposerState& s, const QList<PlacedItem>& items,
+                                           QRect (*templateRect)(int t))
 {
     const int t = composer::firstCompleteTemplate(s);
     if (t == 0)
@@ -259,7 +220,7 @@ void layMarks(Measure& m, const Marks& marks)
     if (!marks.label.isEmpty()) {
         // The short box at the left inset, clear of a bar; the long one, nearly as
         // wide as the template, in its middle.
-        const bool fits = marks.label.size() <= layout::control(shortLabel).limit;
+        const bool fits = marks.label.size() <= sheet::labelLook(shortLabel)->limit;
         const char* box = fits ? shortLabel : longLabel;
         const QSize size = sizeOf(box);
         const int left = fits ? TopSignsInset : (width - size.width()) / 2;

@@ -3,9 +3,9 @@
 // and the signs and text labels laid over it, and the sheet of such measures with
 // its header texts. The pixels stay the document; this is what a stamp was made of.
 //
-// Places, sizes and names come from the tables the window is built from (the
-// layout table, the signs' table), so that a measure laid out here lands on the
-// template exactly as the window would show it.
+// Places, sizes and names come from the tables the window's layout also reads
+// (the templates' slots, the signs' table), so that a measure laid out here lands
+// on the template exactly as the window would show it.
 #include "composer/Templates.h"
 
 #include <QList>
@@ -18,16 +18,13 @@
 
 namespace chart {
 
-inline constexpr int TemplateCount = 7;
+inline constexpr int TemplateCount = composer::TemplateCount;
 
-// The chord slots of template `t` (1 to 5) by their control names, in reading
-// order: clockwise from the left ("Ed4G", "Ed4H", "Ed4D"). None for templates 6
-// and 7 or any other number.
+// The chord slots of template `t` (1 to 5) by their names, in reading order:
+// clockwise from the left ("Ed4G", "Ed4H", "Ed4D"). None for templates 6 and 7 or
+// any other number.
 QStringList slotNames(int t);
 int slotCount(int t);
-// Template t's picture in the window's client area; an empty rectangle for a
-// number out of 1 to 7.
-QRect templateRect(int t);
 
 // A sign or text label laid over a template.
 struct Overlay {
@@ -54,17 +51,19 @@ bool isValid(const Measure& m);
 // m reads "Accord".
 composer::ComposerState composerState(const Measure& m);
 
-// An item as the window shows it, for reading a measure off the composer.
+// An item as the composer shows it, for reading a measure off the composer.
 struct PlacedItem {
-    QString item;   // control name, one of sheet::items
-    QRect rect;     // in the window's client area
+    QString item;   // its name, one of sheet::items
+    QRect rect;     // where it lies, in the coordinates `templateRect` below gives
     QString text;   // a text label's text
 };
 
 // The measure the composer holds: its first complete template with that
 // template's chords, and every item lying over the template's picture, wholly or
 // in part, in the order given. Nothing when no template is complete.
-std::optional<Measure> measureFromComposer(const composer::ComposerState& s, const QList<PlacedItem>& items);
+// `templateRect` says where template t's picture lies.
+std::optional<Measure> measureFromComposer(const composer::ComposerState& s, const QList<PlacedItem>& items,
+                                           QRect (*templateRect)(int t));
 
 // What the grid text can say about a measure's signs and labels.
 enum class Edge { None, Repeat, Double };

@@ -1,6 +1,7 @@
 #include "layout/Layout.h"
 #include "layout/Roster.h"
 #include "composer/Templates.h"
+#include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "sheet/Signs.h"
 
@@ -57,8 +58,6 @@ const FontSpec tahoma11b{"Tahoma", 11, true};
 const FontSpec tahoma12b{"Tahoma", 12, true};
 const FontSpec narrow11b{"Arial Narrow", 11, true};
 const FontSpec narrow13b{"Arial Narrow", 13, true};
-const FontSpec slotBig{"Arial Narrow", 19, true};
-const FontSpec slotSmall{"Arial Narrow", 15, true};
 const QRgb darkGreen = rgb(0, 100, 0);
 const QRgb undoColor = rgb(255, 204, 0);
 
@@ -70,12 +69,26 @@ std::vector<ControlSpec> build()
     auto label = [&](const char* n, int x, int y, int w, int h, QString t, FontSpec f, QRgb col, Flags fl = {}) {
         c.push_back({n, L, nullptr, x, y, w, h, std::move(t), f, col, 0, fl, 0});
     };
-    auto slot = [&](const char* n, int x, int y, bool big) {
-        label(n, x, y, big ? 68 : 52, big ? 23 : 20, composer::EmptySlot, big ? slotBig : slotSmall, clWindowText,
-              Fixed | Centered);
+    // Slots and markers where the composer's table puts them on their template.
+    auto slot = [&](const composer::SlotSpec& spec) {
+        const QRect r = spec.rect.translated(templateRect(spec.name[2] - '0').topLeft());
+        label(spec.name, r.x(), r.y(), r.width(), r.height(), spec.caption ? u8(spec.caption) : composer::EmptySlot,
+              spec.font, composer::SlotTextColour, spec.centred ? Flags(Fixed | Centered) : Flags());
     };
     auto picture = [&](const char* n, int x, int y, int w, int h, Flags fl = {}) {
         c.push_back({n, P, nullptr, x, y, w, h, {}, {}, 0, 0, fl, 0});
+    };
+    auto templatePicture = [&](int t) {
+        static const char* const names[] = {"Img1", "Img2", "Img3", "Img4", "Img5", "Img6", "Img7"};
+        const QRect r = templateRect(t);
+        picture(names[t - 1], r.x(), r.y(), r.width(), r.height());
+    };
+    // Signs at home, as the signs' table has them, unless the window opens with
+    // them `away` from there.
+    auto sign = [&](const char* n, QPoint away = {}) {
+        const sheet::Item& item = *sheet::itemNamed(n);
+        const QPoint at = item.home + away;
+        picture(n, at.x(), at.y(), item.size.width(), item.size.height(), item.centred ? Flags(Centered) : Flags());
     };
     auto button = [&](const char* n, int x, int y, int w, int h, const char* t, QRgb col) {
         c.push_back({n, Kind::SpeedButton, "PanelMenu", x, y, w, h, u8(t), tahoma12b, col, 0, {}, 0});
@@ -87,37 +100,24 @@ std::vector<ControlSpec> build()
 
     // Graphic controls, in creation order.
     c.push_back({"Shape2", Kind::Shape, nullptr, 1035, 306, 489, 131, {}, {}, clAqua, clNavy, {}, 2});
-    c.push_back({"Shape1", Kind::Shape, nullptr, 9, 186, 1513, 116, {}, {}, clMoneyGreen, clMoneyGreen, {}, 2});
-    picture("Img1", 22, 207, 129, 83);
+    c.push_back({"Shape1", Kind::Shape, nullptr, 9, 186, 1513, 116, {}, {}, composer::BandColour, composer::BandColour, {}, 2});
+    templatePicture(1);
     picture("Vu", 6, 307, 1025, 684);
-    picture("Img5", 546, 207, 129, 83);
-    picture("Img2", 153, 207, 129, 83);
-    picture("Img3", 284, 207, 129, 83);
-    picture("Img4", 415, 207, 129, 83);
-    picture("Img6", 808, 207, 129, 83);
+    templatePicture(5);
+    templatePicture(2);
+    templatePicture(3);
+    templatePicture(4);
+    templatePicture(6);
     label("Label1", 39, 190, 98, 13, u8("1 Accord 4 temps"), tahoma11b, clBlack);
     label("Label2", 167, 190, 101, 13, u8("2 Accords 2T + 2T"), tahoma11b, clBlack);
     label("Label3", 292, 190, 108, 13, u8("3 Acc. 2T + 1T + 1T"), tahoma11b, clBlack);
     label("Label4", 424, 190, 108, 13, u8("3 Acc. 1T + 1T + 2T"), tahoma11b, clBlack);
     label("Label5", 549, 190, 119, 13, u8("4 Acc. 1T+1T+1T+1T"), tahoma11b, clBlack);
     label("Label6", 802, 190, 134, 13, u8("Même mesure qu'avant"), tahoma11b, clBlack);
-    picture("Img7", 677, 207, 129, 83);
+    templatePicture(7);
     label("Label7", 683, 190, 111, 13, u8("1 Mesure de silence"), tahoma11b, clBlack);
-    label("Ed1", 50, 237, 75, 25, composer::EmptySlot, FontSpec{"Arial Narrow", 21, true}, clWindowText,
-          Fixed | Centered);
-    slot("Ed2G", 158, 223, true);
-    slot("Ed3D", 356, 238, false);
-    slot("Ed2D", 208, 252, true);
-    slot("Ed3G", 289, 222, true);
-    slot("Ed4D", 470, 252, true);
-    slot("Ed3B", 322, 265, false);
-    slot("Ed4G", 417, 238, false);
-    slot("Ed4H", 453, 213, false);
-    slot("Ed5G", 548, 238, false);
-    slot("Ed5H", 584, 213, false);
-    slot("Ed5B", 585, 265, false);
-    label("Ed6", 857, 233, 33, 42, QStringLiteral("%"), FontSpec{"OCR A Std", 37, false}, clWindowText);
-    label("Ed7", 728, 228, 29, 41, QStringLiteral("n"), FontSpec{"Wingdings", 37, true}, clWindowText);
+    for (const composer::SlotSpec& spec : composer::allSlotSpecs())
+        slot(spec);
     label("Label8", 1063, 230, 363, 65, instructionsText(), tahoma11b, clRed, WordWrap);
     label("Label12", 964, 205, 10, 20, u8("\u00D8"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
     label("Label13", 988, 205, 10, 20, u8("\u0394"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
@@ -125,38 +125,37 @@ std::vector<ControlSpec> build()
     label("Label11", 1030, 208, 476, 16,
           u8("<\u2500 Pour obtenir 1 des 3 symboles ci-contre, cliquez-dessus, il s'ajoutera dans la case verte"),
           narrow13b, darkGreen);
-    picture("BarD", 1169, 344, 15, 83);
-    picture("BarG", 1149, 344, 15, 83);
-    // C1 and BarG2 start a few pixels away from their home places (sheet/Signs.h) on
-    // purpose: the window opens with them here, and the first template click or
-    // double-click on them sends them home.
-    picture("C1", 1470, 347, 17, 15);
-    picture("S1", 1493, 347, 14, 15);
+    sign("BarD");
+    sign("BarG");
+    // C1 and BarG2 (and BarG3 below) start a few pixels away from their home places
+    // (sheet/Signs.h) on purpose: the window opens with them here, and the first
+    // template click or double-click on them sends them home.
+    sign("C1", {5, 0});
+    sign("S1");
     label("Label10", 1087, 326, 71, 15, u8("Les Répétitions"), narrow11b, clBlue);
     label("Label17", 1072, 308, 420, 15,
           u8("Signes à déplacer par Double-clic et dragage dans la mesure choisie, sauf les 4 cases textes"),
           narrow11b, clBlack);
-    picture("BarD2", 1103, 344, 15, 83);
-    picture("BarG2", 1051, 343, 15, 83);
-    picture("Intro", 1392, 347, 35, 12);
-    picture("fois1", 1404, 376, 42, 12);
-    picture("fois2", 1456, 376, 42, 12, Centered);
-    picture("fois3", 1404, 394, 42, 12, Centered);
-    picture("fois4", 1456, 394, 42, 12);
+    sign("BarD2");
+    sign("BarG2", {-1, -1});
+    sign("Intro");
+    sign("fois1");
+    sign("fois2");
+    sign("fois3");
+    sign("fois4");
     label("Label18", 954, 278, 87, 13, u8("Double-Clic efface"), FontSpec{"Tahoma", 11, false}, darkGreen);
     label("Label19", 976, 191, 500, 13,
           u8("Accord à construire par vous-même dans la case verte (bémol, \u00D8, \u0394, pause \u25A0 sont admis)"),
           tahoma11b, clBlack);
     label("Label9", 79, 288, 796, 13, templateNumbers(), tahoma11b, clBlack);
     label("Label20", 12, 194, 7, 98, u8("M E S U R E S"), FontSpec{"Courier New", 11, true}, darkGreen, WordWrap);
-    picture("BarG3", 1072, 343, 15, 83);
-    picture("BarD3", 1123, 344, 15, 83);
+    sign("BarG3", {0, -1});
+    sign("BarD3");
     label("Label22", 1420, 360, 51, 15, u8("Indications"), narrow11b, clBlue);
-    picture("Fin", 1435, 347, 19, 12);
+    sign("Fin");
     label("Label15", 1191, 321, 191, 90, longChordText(), narrow11b, clBlue, WordWrap);
     label("Label21", 1301, 412, 88, 14, u8("Double-clic efface"), FontSpec{"Arial Narrow", 11, false}, clRed);
     label("Label24", 1410, 325, 105, 16, u8("(qui sont à draguer)"), narrow13b, clBlack);
-    slot("Ed5D", 619, 238, false);
 
     // Controls that are windows of their own, in creation order.
     c.push_back({"SGOr", Kind::Grid, nullptr, 8, 34, 1513, 145, {}, FontSpec{"Arial Rounded MT Bold", 13, false},
@@ -184,11 +183,11 @@ std::vector<ControlSpec> build()
     button("Annul", 1258, 0, 92, 28, "Annuler", undoColor);
     button("Retab", 1354, 0, 94, 28, "Rétablir", undoColor);
     c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, {}, 0});
-    const FontSpec labelFont = narrow13b;
-    edit("Sup", 1197, 412, 34, 15, sheet::LabelPlaceholder, labelFont, clWindowText, clWhite, {}, 6);
-    edit("Sup2", 1234, 412, 31, 15, sheet::LabelPlaceholder, labelFont, clWindowText, clWhite, {}, 6);
-    edit("Sup3", 1267, 412, 32, 15, sheet::LabelPlaceholder, labelFont, clWindowText, clWhite, {}, 6);
-    edit("TL", 1388, 412, 123, 15, sheet::LabelPlaceholder, labelFont, clNavy, clWhite, {}, 20);
+    for (const sheet::LabelLook& look : sheet::labelLooks) {
+        const sheet::Item& item = *sheet::itemNamed(look.name);
+        edit(look.name, item.home.x(), item.home.y(), item.size.width(), item.size.height(), sheet::LabelPlaceholder,
+             look.font, look.color, look.back, {}, look.limit);
+    }
 
     // Typing the chords: the button of the grid window, in the free corner of the
     // composer band right of the instructions; the one-line editor of a measure and
@@ -233,6 +232,15 @@ std::vector<ControlSpec> inRosterOrder(std::vector<ControlSpec> table)
 }
 
 } // namespace
+
+QRect templateRect(int t)
+{
+    // The templates in a row along the composer band, 7 before 6.
+    static constexpr int lefts[] = {22, 153, 284, 415, 546, 808, 677};
+    if (t < 1 || t > composer::TemplateCount)
+        return {};
+    return QRect(lefts[t - 1], 207, sheet::TemplateWidth, sheet::TemplateHeight);
+}
 
 const std::vector<ControlSpec>& controls()
 {

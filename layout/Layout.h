@@ -6,6 +6,7 @@
 #include <QFlags>
 #include <QKeySequence>
 #include <QList>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,9 @@ inline constexpr QRgb cl3DLight = rgb(227, 227, 227);
 inline constexpr QRgb windowColor = rgb(0, 89, 89);
 
 const std::vector<ControlSpec>& controls();
+// Template t's picture (1 to 7) in the window's client area; an empty rectangle
+// for any other number.
+QRect templateRect(int t);
 // The layout of the control named `name`; a name the table lacks is a fault of
 // the program and throws.
 const ControlSpec& control(std::string_view name);

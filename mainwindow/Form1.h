@@ -139,7 +139,8 @@ public:
 
     // --- typed measures and grids (mainwindow/Form1_Typing.cpp) ---------------------
     // The composer as the user left it: the slots' captions and flags, the markers,
-    // where every sign and label lies and what the labels say, the line count.
+    // where every sign and label lies and what the labels say, the line count. The
+    // cell editor keeps it while the composer shows what the editor reads.
     struct ComposerMemo {
         QStringList captions;
         QList<bool> enabled;
@@ -150,9 +151,9 @@ public:
     };
     ComposerMemo rememberComposer() const;
     void restoreComposer(const ComposerMemo& memo);
-    // Lays `m` out in the composer as a user does by hand: its template chosen as a
-    // click on its picture chooses it, its chords in the slots, its signs and labels
-    // moved over the template.
+    // Lays `m` out in the composer as a user does by hand, for the user to see: its
+    // template chosen as a click on its picture chooses it, its chords in the
+    // slots, its signs and labels moved over the template. Stamping never reads it.
     void composeMeasure(const chart::Measure& m);
     // What a double click stamps now: the first complete template's rectangle of
     // the window shrunk into a cell; a null image when no template is complete.
@@ -160,8 +161,11 @@ public:
     // mainwindow/Form1_Stamp.cpp: the measure a double click stamps now, as data:
     // the first complete template, its chords, the signs and labels over it.
     std::optional<chart::Measure> composedMeasure() const;
+    // The sheet cell `m` gives, drawn by the measure renderer: the pixels of `m`
+    // composed by hand and double-clicked; null when no template would be complete.
+    QImage measureCell(const chart::Measure& m);
     // `m` stamped into `cell` as though composed by hand and double-clicked there,
-    // as one undo step; the composer and the signs stay as the user had them.
+    // as one undo step; the composer and the signs are not touched.
     void stampMeasure(const chart::Measure& m, const sheet::Cell& cell);
     // `base` with every measure of `s` stamped into its cell as stampMeasure does.
     QImage stampedPicture(const chart::Sheet& s, QImage base);
@@ -307,7 +311,7 @@ private:
     bool showingDocument_ = false;
     document::Document* document_ = nullptr;   // owned by the window
     ui::EditKeys* editKeys_ = nullptr;   // owned by the window
-    // Stamped cells by the measure they show, for a sheet composed again and again
+    // Rendered cells by the measure they show, for a sheet drawn again and again
     // as its text is typed: the same measure always gives the same pixels.
     QHash<QString, QImage> cellCache_;
     // The composer before the measure editor opened, and the cell it edits.

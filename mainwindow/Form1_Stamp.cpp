@@ -1,6 +1,7 @@
 // Stamping the finished measure into the sheet.
 #include "mainwindow/Form1.h"
 #include "composer/Templates.h"
+#include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "sheet/Signs.h"
 #include "ui/Lookup.h"
@@ -33,7 +34,7 @@ std::optional<chart::Measure> TForm1::composedMeasure() const
         const auto* label = dynamic_cast<const ui::Edit*>(w);
         placed << chart::PlacedItem{QString::fromLatin1(item.name), w->geometry(), label ? label->text() : QString()};
     }
-    return chart::measureFromComposer(composerState(*this), placed);
+    return chart::measureFromComposer(composerState(*this), placed, layout::templateRect);
 }
 
 QImage TForm1::composedCell()

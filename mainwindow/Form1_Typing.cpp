@@ -1,6 +1,9 @@
-// Typed measures and whole grids reach the sheet the way a measure made by hand
-// does: laid out in the composer, then the same grab and shrink as a double click.
+// Typed measures and whole grids reach the sheet drawn by the measure renderer,
+// which gives the pixels a double click on the composer gives; the composer
+// itself only shows a measure while the cell editor reads it.
 #include "mainwindow/Form1.h"
+#include "layout/Layout.h"
+#include "render/Measure.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "sheet/Signs.h"
@@ -74,7 +77,7 @@ void TForm1::composeMeasure(const chart::Measure& m)
     const std::vector<ui::Label*> boxes = templateSlots(m.templ);
     for (size_t i = 0; i < boxes.size() && qsizetype(i) < m.chords.size(); ++i)
         boxes[i]->setCaption(m.chords[qsizetype(i)]);
-    const QPoint origin = chart::templateRect(m.templ).topLeft();
+    const QPoint origin = layout::templateRect(m.templ).topLeft();
     for (const chart::Overlay& o : m.overlays) {
         QWidget* item = ui::childNamed(this, o.item);
         item->move(origin + o.offset);
@@ -83,52 +86,36 @@ void TForm1::composeMeasure(const chart::Measure& m)
     }
 }
 
+QImage TForm1::measureCell(const chart::Measure& m)
+{
+    const QString key = cellKey(m);
+    const auto cached = cellCache_.constFind(key);
+    if (cached != cellCache_.constEnd())
+        return *cached;
+    const QImage pixels = render::cellImage(m);
+    if (cellCache_.size() >= CellCacheSize)
+        cellCache_.clear();
+    cellCache_.insert(key, pixels);
+    return pixels;
+}
+
 void TForm1::stampMeasure(const chart::Measure& m, const sheet::Cell& cell)
 {
-    const ComposerMemo memo = rememberComposer();
-    QImage pixels;
-    try {
-        composeMeasure(m);
-        pixels = composedCell();
-    } catch (...) {
-        restoreComposer(memo);
-        throw;
-    }
-    restoreComposer(memo);
+    const QImage pixels = measureCell(m);
     if (!pixels.isNull())
         history().putCell(cell, pixels, m, document::stampStep(cell));
 }
 
 QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
 {
-    std::optional<ComposerMemo> memo;
-    try {
-        for (int i = 0; i < chart::CellCount; ++i) {
-            const std::optional<chart::Measure>& m = s.cells[size_t(i)];
-            if (!m)
-                continue;
-            const QString key = cellKey(*m);
-            QImage pixels = cellCache_.value(key);
-            if (!cellCache_.contains(key)) {
-                if (!memo)
-                    memo = rememberComposer();
-                composeMeasure(*m);
-                pixels = composedCell();
-                if (cellCache_.size() >= CellCacheSize)
-                    cellCache_.clear();
-                cellCache_.insert(key, pixels);
-            }
-            if (!pixels.isNull())
-                document::putPixels(base, sheet::stampDestination(sheet::cellOf(i)).topLeft(),
-                                 pixels);
-        }
-    } catch (...) {
-        if (memo)
-            restoreComposer(*memo);
-        throw;
+    for (int i = 0; i < chart::CellCount; ++i) {
+        const std::optional<chart::Measure>& m = s.cells[size_t(i)];
+        if (!m)
+            continue;
+        const QImage pixels = measureCell(*m);
+        if (!pixels.isNull())
+            document::putPixels(base, sheet::stampDestination(sheet::cellOf(i)).topLeft(), pixels);
     }
-    if (memo)
-        restoreComposer(*memo);
     return base;
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/BuiltInPictures.h"
+#include "render/BuiltInPictures.h"
 #include "mainwindow/Form1.h"
 #include "layout/Layout.h"
 #include "sheet/Geometry.h"
@@ -20,7 +20,7 @@ QImage picture(const QString& name)
     // converting a stored copy of its 2.8 MB.
     if (name == QLatin1String("Vu"))
         return sheet::blankSheet();
-    return app::builtInPicture(name);
+    return render::builtInPicture(name);
 }
 
 } // namespace

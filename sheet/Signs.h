@@ -1,9 +1,14 @@
 #pragma once
 // Rules of the movable signs and text labels: where a dropped item goes, and where
 // a double click sends it.
+#include "ui/Fonts.h"
+
 #include <QPoint>
+#include <QRgb>
+#include <QSize>
 #include <QString>
 #include <array>
+#include <string_view>
 #include <optional>
 
 namespace sheet {
@@ -42,30 +47,65 @@ struct Item {
     ItemKind kind;
     bool returnsHome;      // a double click puts it back in its home column
     int parkings;          // how many times a double click parks the pointer
+    QSize size;            // a sign's picture, or a text label's box
+    bool centred = false;  // a sign's picture centred in its box rather than at its top left
     bool small() const { return kind != ItemKind::Bar; }
 };
 
 // In the order they are put back.
 inline constexpr std::array<Item, 18> items = {{
-    {"BarD", {1169, 344}, ItemKind::Bar, true, 1},
-    {"BarD2", {1103, 344}, ItemKind::Bar, true, 1},
-    {"BarD3", {1123, 344}, ItemKind::Bar, true, 1},
-    {"BarG2", {1052, 344}, ItemKind::Bar, true, 1},
-    {"BarG", {1149, 344}, ItemKind::Bar, true, 1},
+    {"BarD", {1169, 344}, ItemKind::Bar, true, 1, {15, 83}},
+    {"BarD2", {1103, 344}, ItemKind::Bar, true, 1, {15, 83}},
+    {"BarD3", {1123, 344}, ItemKind::Bar, true, 1, {15, 83}},
+    {"BarG2", {1052, 344}, ItemKind::Bar, true, 1, {15, 83}},
+    {"BarG", {1149, 344}, ItemKind::Bar, true, 1, {15, 83}},
     // This one stays where it is double-clicked, and the pointer is parked twice.
-    {"BarG3", {1072, 344}, ItemKind::Bar, false, 2},
-    {"C1", {1465, 347}, ItemKind::Sign, true, 1},
-    {"TL", {1388, 412}, ItemKind::TextLabel, true, 1},
-    {"Fin", {1435, 347}, ItemKind::Sign, true, 1},
-    {"Intro", {1392, 347}, ItemKind::Sign, true, 1},
-    {"fois1", {1404, 376}, ItemKind::Sign, true, 1},
-    {"fois2", {1456, 376}, ItemKind::Sign, true, 1},
-    {"fois3", {1404, 394}, ItemKind::Sign, true, 1},
-    {"fois4", {1456, 394}, ItemKind::Sign, true, 1},
-    {"S1", {1493, 347}, ItemKind::Sign, true, 1},
-    {"Sup", {1197, 412}, ItemKind::TextLabel, true, 1},
-    {"Sup2", {1234, 412}, ItemKind::TextLabel, true, 1},
-    {"Sup3", {1267, 412}, ItemKind::TextLabel, true, 1},
+    {"BarG3", {1072, 344}, ItemKind::Bar, false, 2, {15, 83}},
+    {"C1", {1465, 347}, ItemKind::Sign, true, 1, {17, 15}},
+    {"TL", {1388, 412}, ItemKind::TextLabel, true, 1, {123, 15}},
+    {"Fin", {1435, 347}, ItemKind::Sign, true, 1, {19, 12}},
+    {"Intro", {1392, 347}, ItemKind::Sign, true, 1, {35, 12}},
+    {"fois1", {1404, 376}, ItemKind::Sign, true, 1, {42, 12}},
+    {"fois2", {1456, 376}, ItemKind::Sign, true, 1, {42, 12}, true},
+    {"fois3", {1404, 394}, ItemKind::Sign, true, 1, {42, 12}, true},
+    {"fois4", {1456, 394}, ItemKind::Sign, true, 1, {42, 12}},
+    {"S1", {1493, 347}, ItemKind::Sign, true, 1, {14, 15}},
+    {"Sup", {1197, 412}, ItemKind::TextLabel, true, 1, {34, 15}},
+    {"Sup2", {1234, 412}, ItemKind::TextLabel, true, 1, {31, 15}},
+    {"Sup3", {1267, 412}, ItemKind::TextLabel, true, 1, {32, 15}},
 }};
+
+// The item named `name`; nullptr for a name that is none of them.
+constexpr const Item* itemNamed(std::string_view name)
+{
+    for (const Item& item : items)
+        if (name == item.name)
+            return &item;
+    return nullptr;
+}
+
+// How a text label letters its text: a one-line box filled with `back`.
+struct LabelLook {
+    const char* name;
+    ui::FontSpec font;
+    QRgb color;
+    QRgb back;
+    int limit;             // the most characters that can be typed into it
+};
+inline constexpr std::array<LabelLook, 4> labelLooks = {{
+    {"Sup", {"Arial Narrow", 13, true}, 0xFF000000u, 0xFFFFFFFFu, 6},
+    {"Sup2", {"Arial Narrow", 13, true}, 0xFF000000u, 0xFFFFFFFFu, 6},
+    {"Sup3", {"Arial Narrow", 13, true}, 0xFF000000u, 0xFFFFFFFFu, 6},
+    {"TL", {"Arial Narrow", 13, true}, 0xFF000080u, 0xFFFFFFFFu, 20},
+}};
+
+// The look of the text label named `name`; nullptr for any other name.
+constexpr const LabelLook* labelLook(std::string_view name)
+{
+    for (const LabelLook& look : labelLooks)
+        if (name == look.name)
+            return &look;
+    return nullptr;
+}
 
 } // namespace sheet

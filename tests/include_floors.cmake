@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes one of a higher floor. Floors, from the bottom:
 #   ui/; the rules composer/ sheet/ layout/ mover/; the measure model chart/,
-#   which reads the sheet's geometry and signs; files/ and the document/, which
-#   keep measures; the window class mainwindow/; main() and start-up app/.
+#   which reads the templates' slots and the signs' table; the renderer render/,
+#   which draws measures, and files/ and the document/, which keep them; the
+#   window class mainwindow/; main() and start-up app/.
 # A file may include its own floor and those below it, so that no two folders
 # include each other across floors.
 set(floor_ui 0)
@@ -10,11 +11,12 @@ foreach(d composer sheet layout mover)
   set(floor_${d} 1)
 endforeach()
 set(floor_chart 2)
+set(floor_render 3)
 set(floor_files 3)
 set(floor_document 3)
 set(floor_mainwindow 4)
 set(floor_app 5)
-set(folders ui composer sheet layout mover chart files document mainwindow app)
+set(folders ui composer sheet layout mover chart render files document mainwindow app)
 set(faults "")
 set(count 0)
 foreach(dir IN LISTS folders)

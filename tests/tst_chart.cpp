@@ -1,5 +1,5 @@
 // The measure model, the grid reader and writer, and transposition.
-#include "mainwindow/BuiltInPictures.h"
+#include "render/BuiltInPictures.h"
 #include "composer/Chords.h"
 #include "layout/Layout.h"
 #include "chart/Grid.h"
@@ -73,7 +73,7 @@ QList<QPoint> coverage(const Overlay& o)
     for (const sheet::Item& i : sheet::items)
         if (o.item == QLatin1String(i.name))
             item = &i;
-    const QImage picture = app::builtInPicture(o.item);
+    const QImage picture = render::builtInPicture(o.item);
     const bool box = item->kind == sheet::ItemKind::TextLabel;
     QSize size = picture.size();
     if (box) {
@@ -228,11 +228,11 @@ void TestChart::slotsAndTemplatesAreTheWindows()
         QCOMPARE(slotNames(t), names);
         QCOMPARE(slotCount(t), names.size());
         const QWidget* picture = ui::childNamed(f.form.get(), QStringLiteral("Img%1").arg(t));
-        QCOMPARE(templateRect(t), QRect(picture->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight)));
+        QCOMPARE(layout::templateRect(t), QRect(picture->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight)));
     }
     QCOMPARE(slotNames(4), QStringList({"Ed4G", "Ed4H", "Ed4D"}));
     QCOMPARE(slotNames(5), QStringList({"Ed5G", "Ed5H", "Ed5D", "Ed5B"}));
-    QVERIFY(templateRect(0).isEmpty() && templateRect(8).isEmpty());
+    QVERIFY(layout::templateRect(0).isEmpty() && layout::templateRect(8).isEmpty());
 }
 
 void TestChart::composerStateRoundTrip_data()
@@ -263,8 +263,8 @@ void TestChart::composerStateRoundTrip()
     for (const sheet::Item& i : sheet::items)
         placed << PlacedItem{QString::fromLatin1(i.name), QRect(i.home, QSize(15, 15)), QStringLiteral("texte")};
     for (const Overlay& o : m.overlays)
-        placed << PlacedItem{o.item, QRect(templateRect(templ).topLeft() + o.offset, QSize(20, 12)), o.text};
-    const std::optional<Measure> back = measureFromComposer(s, placed);
+        placed << PlacedItem{o.item, QRect(layout::templateRect(templ).topLeft() + o.offset, QSize(20, 12)), o.text};
+    const std::optional<Measure> back = measureFromComposer(s, placed, layout::templateRect);
     QVERIFY(back);
     QVERIFY(*back == m);
 
@@ -272,7 +272,7 @@ void TestChart::composerStateRoundTrip()
     none.marker6Enabled = none.marker7Enabled = false;
     for (QStringList& captions : none.slotCaptions)
         captions.fill(composer::EmptySlot);
-    QVERIFY(!measureFromComposer(none, placed));
+    QVERIFY(!measureFromComposer(none, placed, layout::templateRect));
 }
 
 void TestChart::beatsChooseTheTemplate_data()

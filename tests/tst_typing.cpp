@@ -5,6 +5,7 @@
 #include "chart/Measure.h"
 #include "mainwindow/GridWindow.h"
 #include "mainwindow/TransposeWindow.h"
+#include "layout/Layout.h"
 #include "sheet/Geometry.h"
 #include "document/History.h"
 #include "sheet/Signs.h"
@@ -499,7 +500,7 @@ void TestTyping::editorClosesWhenClickedAway()
     QVERIFY(after == before);
     // A template clicked while typing: the editor closes, then the click chooses it.
     typeKeys(f, "Dm7 G7");
-    f.click(f.onWindow(chart::templateRect(5).topLeft() + QPoint(20, 60)));
+    f.click(f.onWindow(layout::templateRect(5).topLeft() + QPoint(20, 60)));
     QVERIFY(!w.Saisie->isVisible());
     QVERIFY(w.Ed5G->isEnabled());
     QCOMPARE(w.Ed2D->caption(), QStringLiteral("Accord"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/Control.h"
 #include "ui/Fonts.h"
+#include "ui/Painting.h"
 
 #include <QColor>
 #include <QFont>
@@ -35,12 +36,11 @@ protected:
 
 private:
     void adjust();
-    int padding() const;
+    LabelStyle style() const;
     // The font the caption is drawn in: the label's own, or a smaller one that keeps
     // a symbol's stand-in picture inside the label. Worked out once, not at every
     // paint.
     const QFont& drawingFont();
-    QFont fittedFont() const;
     std::optional<QFont> drawing_;
     QString caption_;
     QString family_;

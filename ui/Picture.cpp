@@ -1,5 +1,6 @@
 #include "ui/Picture.h"
 #include "ui/Edit.h"
+#include "ui/Painting.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -67,9 +68,7 @@ void Picture::paintEvent(QPaintEvent* e)
     if (shown.isNull())
         return;
     QPainter p(this);
-    QPoint at(0, 0);
-    if (centered_)
-        at = QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+    const QPoint at = pictureOffset(size(), shown.size(), centered_);
     const QRect dirty = e->rect().translated(-at).intersected(shown.rect());
     p.drawImage(dirty.topLeft() + at, shown, dirty);
     if (mark_.isEmpty() || !e->rect().intersects(markArea()))

@@ -1,4 +1,5 @@
 #include "tests/support/ByHand.h"
+#include "layout/Layout.h"
 #include "ui/Lookup.h"
 
 #include <QTest>
@@ -35,7 +36,7 @@ void typeKeys(Fixture& f, const QString& text)
 void composeByHand(Fixture& f, const chart::Measure& m)
 {
     TForm1& w = *f.form;
-    const QRect tpl = chart::templateRect(m.templ);
+    const QRect tpl = layout::templateRect(m.templ);
     // Where neither a slot nor a sign or label left over the template lies.
     f.click(f.onWindow(tpl.topLeft() + QPoint(20, 60)));
     QVERIFY(!w.templateSlots(m.templ).empty() ? w.templateSlots(m.templ)[0]->isEnabled()

@@ -1,6 +1,6 @@
 #pragma once
 // Small checks on the built-in pictures, shared by the picture suites.
-#include "mainwindow/BuiltInPictures.h"
+#include "render/BuiltInPictures.h"
 
 #include <QImage>
 #include <QString>
@@ -20,7 +20,7 @@ inline constexpr QRgb kClear = qRgba(0, 0, 0, 0);
 // are named ("Img1.png").
 inline QImage load(const QString& name)
 {
-    return app::builtInPicture(QString(name).remove(QLatin1String(".png")));
+    return render::builtInPicture(QString(name).remove(QLatin1String(".png")));
 }
 
 inline QString describe(QRgb c)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace app {
+namespace render {
 
 // The picture stored under `name` ("Img1", "BarG", "Nouv", "icon-32"...):
 // Format_ARGB32_Premultiplied when it has transparent pixels, Format_RGB32
@@ -25,4 +25,4 @@ struct StoredPicture {
 extern const StoredPicture storedPictures[];
 extern const int storedPictureCount;
 
-} // namespace app
+} // namespace render

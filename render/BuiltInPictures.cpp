@@ -1,6 +1,6 @@
-#include "mainwindow/BuiltInPictures.h"
+#include "render/BuiltInPictures.h"
 
-namespace app {
+namespace render {
 
 QImage builtInPicture(const QString& name)
 {
@@ -13,4 +13,4 @@ QImage builtInPicture(const QString& name)
     return {};
 }
 
-} // namespace app
+} // namespace render
