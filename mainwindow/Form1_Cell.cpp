@@ -6,6 +6,7 @@
 #include "ui/EditKeys.h"
 #include "ui/ScrollHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -67,6 +68,7 @@ void TForm1::showCurrentCell()
 {
     const std::optional<sheet::Cell> cell = currentCell();
     Vu->setMark(cell ? sheet::stampDestination(*cell) : QRect());
+    showCommands();
 }
 
 void TForm1::focusSheet()
@@ -110,7 +112,10 @@ void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& T
     case Qt::Key_End: return go(sheet::Columns - 1, cell.line);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        openCellEditor(QString());
+        // The sheet's menu entry, on the first cell when none is current.
+        if (!now)
+            setCurrentCell(cell);
+        action("Mesure")->trigger();
         Handled = true;
         return;
     default:

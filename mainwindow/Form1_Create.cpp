@@ -29,10 +29,8 @@ void TForm1::bindHandlers()
     bindHeaderHandlers();
     bindNewSheetHandlers();
     bindSignHandlers();
-    bindFileHandlers();
-    bindPrintHandlers();
-    bindHelpHandlers();
     bindEditHandlers();
+    bindActions();
     bindCellHandlers();
     bindGridTextHandlers();
     bindTransposeHandlers();
