@@ -207,6 +207,7 @@ private Q_SLOTS:
     void commandsRunAlikeFromEveryRoute();
     void disabledCommandsAreDisabledEverywhere_data();
     void disabledCommandsAreDisabledEverywhere();
+    void unknownCommandIsAFault();
     void keysInATextFieldEditItsText_data();
     void keysInATextFieldEditItsText();
     void undoWaitsForTheMouse();
@@ -863,6 +864,14 @@ void TestUndo::disabledCommandsAreDisabledEverywhere()
         f.key(c.key(), c.keyboardModifiers());
         QCOMPARE(runs.count(), 1);
     }
+}
+
+// A command looked for under a name the table lacks (a button's caption, say) is
+// a fault of the program, said with the name, never a null action.
+void TestUndo::unknownCommandIsAFault()
+{
+    Fixture f;
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, f.form->action("Imprimer"));
 }
 
 void TestUndo::keysInATextFieldEditItsText_data()
