@@ -256,50 +256,6 @@ const ControlSpec& control(std::string_view name)
     throw std::logic_error("the layout table has no control named " + std::string(name));
 }
 
-const std::vector<ShortcutSpec>& shortcuts()
-{
-    using K = QKeySequence;
-    static const std::vector<ShortcutSpec> s = {
-        {"Nouv", {K(Qt::CTRL | Qt::Key_N)}, u8("Commencer une nouvelle grille")},
-        {"SpeedButton1", {K(Qt::CTRL | Qt::Key_O)}, u8("Charger une grille enregistrée")},
-        {"Sav", {K(Qt::CTRL | Qt::Key_S)}, u8("Enregistrer la grille")},
-        {"Impri", {K(Qt::CTRL | Qt::Key_P)}, u8("Imprimer la grille")},
-        {"Aid2", {K(Qt::Key_F1)}, u8("Ouvrir l'aide")},
-        {"Annul", {K(Qt::CTRL | Qt::Key_Z)}, u8("Annuler")},
-        {"Retab", {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, u8("Rétablir")},
-        {"Effacer", {K(Qt::Key_Delete)}, u8("Effacer la mesure")},
-        {"Copier", {K(Qt::CTRL | Qt::Key_C)}, u8("Copier la mesure")},
-        {"Coller", {K(Qt::CTRL | Qt::Key_V)}, u8("Coller la mesure")},
-        {"SaisGrille", {K(Qt::CTRL | Qt::Key_E)}, u8("Saisir la grille")},
-        {"Transposer", {K(Qt::CTRL | Qt::Key_T)}, u8("Transposer la grille")},
-        {"ExportChordPro", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, u8("Exporter en ChordPro…")},
-        {"Quitter", {K(Qt::CTRL | Qt::Key_Q)}, u8("Quitter")},
-    };
-    return s;
-}
-
-const ShortcutSpec& shortcut(const char* target)
-{
-    for (const ShortcutSpec& s : shortcuts())
-        if (qstrcmp(s.target, target) == 0)
-            return s;
-    throw std::logic_error("the shortcuts table has no command named " + std::string(target ? target : ""));
-}
-
-QString keysText(const ShortcutSpec& s)
-{
-    QStringList keys;
-    for (const QKeySequence& k : s.keys)
-        keys << k.toString(QKeySequence::NativeText);
-    return keys.join(QStringLiteral(", "));
-}
-
-QString tooltip(const ShortcutSpec& s, const QString& detail)
-{
-    return s.what + (detail.isEmpty() ? QString() : QStringLiteral(" : ") + detail) + QStringLiteral(" (")
-        + keysText(s) + u')';
-}
-
 QStringList tabOrder()
 {
     // The sheet first, where the window opens; then the header above it. The

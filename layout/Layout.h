@@ -4,8 +4,6 @@
 #include "ui/Fonts.h"
 
 #include <QFlags>
-#include <QKeySequence>
-#include <QList>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -63,26 +61,6 @@ QRect templateRect(int t);
 // the program and throws.
 const ControlSpec& control(std::string_view name);
 QStringList quickInstructions();
-// Keyboard shortcuts. Each runs what its target runs: a menu button by name, one
-// of the current cell's commands "Effacer", "Copier", "Coller", or a command of
-// the whole sheet that has no button, "ExportChordPro", or "Quitter", which closes
-// the window; the sheet's context menu offers the sheet's commands in this order
-// with `what` as their text.
-struct ShortcutSpec {
-    const char* target;
-    QList<QKeySequence> keys;
-    QString what;
-};
-const std::vector<ShortcutSpec>& shortcuts();
-// The table's entry for `target`; a name the table lacks is a fault of the
-// program and throws.
-const ShortcutSpec& shortcut(const char* target);
-// The keys as the desktop writes them, "Ctrl+Y, Ctrl+Shift+Z".
-QString keysText(const ShortcutSpec& s);
-// A button's tooltip: what it does, the detail after a colon when there is one,
-// then its keys in brackets.
-QString tooltip(const ShortcutSpec& s, const QString& detail = {});
-
 // Focus order of the Tab key: every stop it makes, the first after the last.
 QStringList tabOrder();
 

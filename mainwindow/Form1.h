@@ -18,8 +18,10 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+class QAction;
 class QDialog;
 class TJControl;
 class GridWindow;
@@ -248,10 +250,21 @@ public:
     void QuitterClick(QObject* Sender);
     void AnnulClick(QObject* Sender);
     void RetabClick(QObject* Sender);
-    void VuContextPopup(QObject* Sender, int X, int Y);
     void ClearCell(QObject* Sender);
     void CopyCell(QObject* Sender);
     void PasteCell(QObject* Sender);
+
+    // --- the window's commands (mainwindow/Form1_Actions.cpp) ---------------------------
+    // The command named as its button is ("Annul", "Transposer") or else by its own
+    // name ("Effacer", "Copier", "Coller", "Mesure", "ExportChordPro", "Quitter"): its
+    // button, its menu entry and its keys all trigger it. A name that names none is
+    // a fault of the program and throws.
+    QAction* action(std::string_view name) const;
+    // The sheet's context menu: the current cell's commands, typing, the whole sheet's.
+    void VuContextPopup(QObject* Sender, int X, int Y);
+    // Opens the measure editor on the current cell, with the text of the measure
+    // it holds when it knows it (Entrée on the sheet).
+    void TypeMeasure(QObject* Sender);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -269,18 +282,16 @@ private:
     void bindHeaderHandlers();
     void bindNewSheetHandlers();
     void bindSignHandlers();
-    void bindFileHandlers();
-    void bindPrintHandlers();
-    void bindHelpHandlers();
-    void bindEditHandlers();
     void bindCellHandlers();
     void bindGridTextHandlers();
     void bindTransposeHandlers();
     void bindDocumentHandlers();
-    // mainwindow/Form1_Edit.cpp: the buttons and tooltips of undo and redo as the history stands.
-    void showHistory();
-    // Runs a shortcut's target, as its button or menu entry would.
-    void runShortcut(const char* target);
+    // mainwindow/Form1_Actions.cpp: every command made an action, its button, keys and
+    // tooltip bound to it.
+    void bindActions();
+    // The one place that says which commands can run now, and what undo and redo
+    // would do: after every step of the history, a change of the current cell, a copy.
+    void showCommands();
     // mainwindow/Form1_Files.cpp: a file dialog opening where files go, remembering the folder.
     // A save dialog offers `saveFilter` alone when it is given.
     QString chooseFile(const QString& suffix, bool forSaving, const QString& saveFilter = QString());
@@ -311,6 +322,7 @@ private:
     bool showingDocument_ = false;
     document::Document* document_ = nullptr;   // owned by the window
     ui::EditKeys* editKeys_ = nullptr;   // owned by the window
+    std::vector<QAction*> actions_;   // owned by the window, in the commands table's order
     // Rendered cells by the measure they show, for a sheet drawn again and again
     // as its text is typed: the same measure always gives the same pixels.
     QHash<QString, QImage> cellCache_;

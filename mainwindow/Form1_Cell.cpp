@@ -6,6 +6,7 @@
 #include "ui/EditKeys.h"
 #include "ui/ScrollHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -33,6 +34,24 @@ QString reasonText(const chart::Error& e)
     return why;
 }
 
+// The sheet's own keys: where each takes the current cell, or, for Entrée, none
+// (it types the cell's measure). The same keys reach the sheet from a text box
+// that kept the focus after a press on the sheet.
+struct SheetKey {
+    int key;
+    sheet::Cell (*to)(const sheet::Cell&);
+};
+const SheetKey sheetKeys[] = {
+    {Qt::Key_Left, [](const sheet::Cell& c) { return sheet::Cell{c.column - 1, c.line}; }},
+    {Qt::Key_Right, [](const sheet::Cell& c) { return sheet::Cell{c.column + 1, c.line}; }},
+    {Qt::Key_Up, [](const sheet::Cell& c) { return sheet::Cell{c.column, c.line - 1}; }},
+    {Qt::Key_Down, [](const sheet::Cell& c) { return sheet::Cell{c.column, c.line + 1}; }},
+    {Qt::Key_Home, [](const sheet::Cell& c) { return sheet::Cell{0, c.line}; }},
+    {Qt::Key_End, [](const sheet::Cell& c) { return sheet::Cell{sheet::Columns - 1, c.line}; }},
+    {Qt::Key_Return, nullptr},
+    {Qt::Key_Enter, nullptr},
+};
+
 } // namespace
 
 void TForm1::bindCellHandlers()
@@ -41,8 +60,10 @@ void TForm1::bindCellHandlers()
     // gives it the keys.
     Vu->setFocusOnPress(true);
     Vu->handlers().onKeyDown = ui::handler(this, &TForm1::VuKeyDown);
-    editKeys_->setSurfaceKeys(
-        {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Return, Qt::Key_Enter});
+    QList<int> keys;
+    for (const SheetKey& k : sheetKeys)
+        keys << k.key;
+    editKeys_->setSurfaceKeys(keys);
     // Framed, its text clear of the frame: a box being typed into over the sheet.
     Saisie->setFrame(true);
     Saisie->setTextMargins(3, 0, 3, 0);
@@ -67,6 +88,7 @@ void TForm1::showCurrentCell()
 {
     const std::optional<sheet::Cell> cell = currentCell();
     Vu->setMark(cell ? sheet::stampDestination(*cell) : QRect());
+    showCommands();
 }
 
 void TForm1::focusSheet()
@@ -94,32 +116,27 @@ void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& T
         return;
     const std::optional<sheet::Cell> now = currentCell();
     const sheet::Cell cell = now.value_or(sheet::Cell{0, 0});
-    auto go = [&](int column, int line) {
-        // The first key on a sheet without a current cell shows the first cell.
-        setCurrentCell(now ? sheet::Cell{std::clamp(column, 0, sheet::Columns - 1),
-                                         std::clamp(line, 0, sheet::Lines - 1)}
-                           : cell);
+    const auto sheetKey = std::find_if(std::begin(sheetKeys), std::end(sheetKeys),
+                                       [&](const SheetKey& k) { return k.key == Key; });
+    if (sheetKey != std::end(sheetKeys)) {
         Handled = true;
-    };
-    switch (Key) {
-    case Qt::Key_Left: return go(cell.column - 1, cell.line);
-    case Qt::Key_Right: return go(cell.column + 1, cell.line);
-    case Qt::Key_Up: return go(cell.column, cell.line - 1);
-    case Qt::Key_Down: return go(cell.column, cell.line + 1);
-    case Qt::Key_Home: return go(0, cell.line);
-    case Qt::Key_End: return go(sheet::Columns - 1, cell.line);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        openCellEditor(QString());
-        Handled = true;
-        return;
-    default:
-        // Typing a measure starts with what it is typed with: a chord's letter, a
-        // bar, a word of the margin, "%".
-        if (!Text.isEmpty() && Text[0].isPrint() && !Text[0].isSpace()) {
-            openCellEditor(Text);
-            Handled = true;
+        if (sheetKey->to) {
+            // The first key on a sheet without a current cell shows the first cell.
+            const sheet::Cell to = sheetKey->to(cell);
+            return setCurrentCell(now ? sheet::Cell{std::clamp(to.column, 0, sheet::Columns - 1),
+                                                    std::clamp(to.line, 0, sheet::Lines - 1)}
+                                      : cell);
         }
+        // Entrée: the sheet's menu entry, on the first cell when none is current.
+        if (!now)
+            setCurrentCell(cell);
+        return action("Mesure")->trigger();
+    }
+    // Typing a measure starts with what it is typed with: a chord's letter, a bar,
+    // a word of the margin, "%".
+    if (!Text.isEmpty() && Text[0].isPrint() && !Text[0].isSpace()) {
+        openCellEditor(Text);
+        Handled = true;
     }
 }
 

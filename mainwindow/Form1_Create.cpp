@@ -30,10 +30,7 @@ void TForm1::bindHandlers()
     bindHeaderHandlers();
     bindNewSheetHandlers();
     bindSignHandlers();
-    bindFileHandlers();
-    bindPrintHandlers();
-    bindHelpHandlers();
-    bindEditHandlers();
+    bindActions();
     bindCellHandlers();
     bindGridTextHandlers();
     bindTransposeHandlers();

@@ -15,7 +15,7 @@ void TForm1::bindDocumentHandlers()
     connect(document_, &document::Document::pictureChanged, this, &TForm1::showPicture);
     connect(document_, &document::Document::fieldsChanged, this, &TForm1::showFields);
     connect(document_, &document::Document::linesChanged, this, &TForm1::showLines);
-    connect(document_, &document::Document::historyChanged, this, &TForm1::showHistory);
+    connect(document_, &document::Document::historyChanged, this, &TForm1::showCommands);
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->handlers().onChange = [this](QWidget*) { takeFieldTexts(); };
     showFields();

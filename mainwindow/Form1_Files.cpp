@@ -12,12 +12,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-void TForm1::bindFileHandlers()
-{
-    Sav->handlers().onClick = ui::handler(this, &TForm1::SavClick);
-    SpeedButton1->handlers().onClick = ui::handler(this, &TForm1::SpeedButton1Click);
-}
-
 void TForm1::SavClick(QObject*)
 {
     saveSheet();

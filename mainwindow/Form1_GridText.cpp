@@ -25,7 +25,7 @@ QString number(qint64 n)
 
 void TForm1::bindGridTextHandlers()
 {
-    SaisGrille->handlers().onClick = ui::handler(this, &TForm1::SaisGrilleClick);
+    // The button, Ctrl+E and the sheet's menu run SaisGrilleClick as one command (Form1_Actions.cpp).
 }
 
 GridWindow* TForm1::gridWindow() const

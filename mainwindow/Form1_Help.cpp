@@ -11,11 +11,6 @@
 #include <QPointer>
 #include <QUrl>
 
-void TForm1::bindHelpHandlers()
-{
-    Aid2->handlers().onClick = ui::handler(this, &TForm1::Aid2Click);
-}
-
 void TForm1::Aid2Click(QObject*)
 {
     // The folder the program was started from comes first, then the program's own

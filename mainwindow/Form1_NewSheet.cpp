@@ -13,7 +13,6 @@
 
 void TForm1::bindNewSheetHandlers()
 {
-    Nouv->handlers().onClick = ui::handler(this, &TForm1::NouvClick);
     Choi->handlers().onChange = ui::handler(this, &TForm1::ChoiChange);
 }
 

@@ -8,11 +8,6 @@
 
 #include <QFileInfo>
 
-void TForm1::bindPrintHandlers()
-{
-    Impri->handlers().onClick = ui::handler(this, &TForm1::ImpriClick);
-}
-
 void TForm1::ImpriClick(QObject*)
 {
     const files::PaletteFocus palette(*this);

@@ -28,7 +28,7 @@ QString leftAlone(int cells)
 
 void TForm1::bindTransposeHandlers()
 {
-    Transposer->handlers().onClick = ui::handler(this, &TForm1::TransposerClick);
+    // The button, Ctrl+T and the sheet's menu run TransposerClick as one command (Form1_Actions.cpp).
 }
 
 TransposeWindow* TForm1::transposeWindow() const

@@ -14,11 +14,14 @@
 #include "ui/Lookup.h"
 #include "ui/ScrollHost.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +145,9 @@ QImage drawnSheet(int seed)
 }
 
 enum class Change { Stamp, Clear, Paste, HeaderBySave, NewSheet, Load };
+// Why a command cannot run: nothing to undo, nothing undone, nothing copied, no
+// current cell.
+enum class Lacking { Step, Undone, Copy, Cell };
 enum class Action { Close, NewSheet, Load };
 
 // What may lose unsaved work: closing the window, "Nouvelle grille", "Charger 1
@@ -178,6 +184,7 @@ void typeHeader(Fixture& f, ui::Edit* field, const QString& text)
 
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Lacking)
 
 class TestUndo : public QObject {
     Q_OBJECT
@@ -196,6 +203,11 @@ private Q_SLOTS:
     void contextMenuEntries();
     void menuShortcuts_data();
     void menuShortcuts();
+    void commandsRunAlikeFromEveryRoute_data();
+    void commandsRunAlikeFromEveryRoute();
+    void disabledCommandsAreDisabledEverywhere_data();
+    void disabledCommandsAreDisabledEverywhere();
+    void unknownCommandIsAFault();
     void keysInATextFieldEditItsText_data();
     void keysInATextFieldEditItsText();
     void undoWaitsForTheMouse();
@@ -658,6 +670,208 @@ void TestUndo::menuShortcuts()
         break;
     }
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+}
+
+namespace {
+// Presses `keys` ("Ctrl+Y, Ctrl+Shift+Z") one after the other.
+void pressEach(Fixture& f, const QString& keys)
+{
+    if (keys.isEmpty())
+        return;
+    for (const QKeySequence& k : QKeySequence::listFromString(keys)) {
+        const QKeyCombination c = k[0];
+        f.key(c.key(), c.keyboardModifiers());
+    }
+}
+} // namespace
+
+void TestUndo::commandsRunAlikeFromEveryRoute_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("button");   // a button of its own
+    QTest::addColumn<int>("entry");     // its place in the sheet's menu, -1 for none
+    QTest::addColumn<QString>("keys");  // none: Entrée on the sheet
+    const auto row = [](const char* name, bool button, int entry, const char* keys) {
+        QTest::newRow(name) << QString::fromLatin1(name) << button << entry << QString::fromLatin1(keys);
+    };
+    row("Nouv", true, -1, "Ctrl+N");
+    row("SpeedButton1", true, -1, "Ctrl+O");
+    row("Sav", true, -1, "Ctrl+S");
+    row("Impri", true, -1, "Ctrl+P");
+    row("Aid2", true, -1, "F1");
+    row("Annul", true, -1, "Ctrl+Z");
+    row("Retab", true, -1, "Ctrl+Y, Ctrl+Shift+Z");
+    row("Effacer", false, 0, "Del");
+    row("Copier", false, 1, "Ctrl+C");
+    row("Coller", false, 2, "Ctrl+V");
+    row("Mesure", false, 3, "");
+    row("SaisGrille", true, 4, "Ctrl+E");
+    row("Transposer", true, 5, "Ctrl+T");
+    row("ExportChordPro", false, 6, "Ctrl+Shift+E");
+    row("Quitter", false, -1, "Ctrl+Q");
+}
+
+// A command's button, its entry in the sheet's menu and each of its keys trigger
+// its one action. Every question is left unanswered and every dialog cancelled:
+// only the route is looked at here.
+void TestUndo::commandsRunAlikeFromEveryRoute()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, button);
+    QFETCH(int, entry);
+    QFETCH(QString, keys);
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    // Two steps to undo, three to redo, a measure copied: every command can run.
+    compose(f);
+    for (int column = 0; column < 5; ++column)
+        stamp(f, column, 0);
+    for (int i = 0; i < 3; ++i)
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+    f.click(cellCentre(0, 0));
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    f.click(cellCentre(5, 5));
+    QAction* action = w.action(name.toStdString());
+    QVERIFY(action->isEnabled());
+    QSignalSpy runs(action, &QAction::triggered);
+    int expected = 0;
+    const auto ranOnce = [&](const char* route) {
+        QVERIFY2(runs.count() == ++expected, route);
+        // What the command opened is closed again.
+        if (w.Saisie->isVisible())
+            f.key(Qt::Key_Escape);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(top) && top->isVisible())
+                top->close();
+        QTRY_VERIFY(!w.gridWindow() && !w.transposeWindow());
+        w.window()->show();
+        activate(f);
+    };
+
+    if (button) {
+        f.click(centreOf(ui::childNamed<ui::SpeedButton>(&w, name)));
+        ranOnce("button");
+    }
+    if (entry >= 0) {
+        contextMenu(f, cellCentre(5, 5), entry);
+        ranOnce("menu entry");
+    }
+    w.Vu->setFocus(Qt::OtherFocusReason);
+    if (keys.isEmpty()) {
+        f.key(Qt::Key_Return);
+        ranOnce("Entrée");
+    }
+    const QList<QKeySequence> sequences = keys.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(keys);
+    for (const QKeySequence& k : sequences) {
+        const QKeyCombination c = k[0];
+        f.key(c.key(), c.keyboardModifiers());
+        ranOnce(qPrintable(k.toString()));
+    }
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+}
+
+void TestUndo::disabledCommandsAreDisabledEverywhere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Lacking>("lacking");
+    QTest::addColumn<int>("entry");     // its place in the sheet's menu, -1 for none
+    QTest::addColumn<QString>("keys");  // none: no key of the window's
+    QTest::newRow("Annul, nothing to undo") << "Annul" << Lacking::Step << -1 << "Ctrl+Z";
+    QTest::newRow("Retab, nothing undone") << "Retab" << Lacking::Undone << -1 << "Ctrl+Y, Ctrl+Shift+Z";
+    QTest::newRow("Coller, nothing copied") << "Coller" << Lacking::Copy << 2 << "Ctrl+V";
+    QTest::newRow("Effacer, no current cell") << "Effacer" << Lacking::Cell << 0 << "Del";
+    QTest::newRow("Copier, no current cell") << "Copier" << Lacking::Cell << 1 << "Ctrl+C";
+    QTest::newRow("Coller, no current cell") << "Coller" << Lacking::Cell << 2 << "Ctrl+V";
+    QTest::newRow("Mesure, no current cell") << "Mesure" << Lacking::Cell << 3 << "";
+}
+
+// A command that cannot run is greyed as a button and as a menu entry, and its
+// keys do nothing, wherever the focus is outside a text box (the list of
+// instructions does not copy its line either); once it can run, all three run it.
+void TestUndo::disabledCommandsAreDisabledEverywhere()
+{
+    QFETCH(QString, name);
+    QFETCH(Lacking, lacking);
+    QFETCH(int, entry);
+    QFETCH(QString, keys);
+    Fixture f;
+    TForm1& w = *f.form;
+    activate(f);
+    compose(f);
+    stamp(f, 2, 2);
+    const QPoint gridLine(6 + 128, 307 + 200);
+    QPoint menuAt = cellCentre(2, 2);
+    switch (lacking) {
+    case Lacking::Step:
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        break;
+    case Lacking::Undone:
+    case Lacking::Copy:
+        break;
+    case Lacking::Cell:
+        f.key(Qt::Key_C, Qt::ControlModifier);
+        f.click(gridLine);
+        menuAt = gridLine;
+        break;
+    }
+    QAction* action = w.action(name.toStdString());
+    auto* button = w.findChild<ui::SpeedButton*>(name);
+    QSignalSpy runs(action, &QAction::triggered);
+    QVERIFY(!action->isEnabled());
+    if (button)
+        QVERIFY(!button->isEnabled());
+    if (entry >= 0)
+        QVERIFY(!contextMenu(f, menuAt, entry).at(entry));
+
+    const QImage sheet = w.Vu->image().copy();
+    const int steps = w.history().undoableSteps();
+    QGuiApplication::clipboard()->setText(QStringLiteral("inchangé"));
+    for (QWidget* focus : {static_cast<QWidget*>(w.Vu), static_cast<QWidget*>(w.ListBox1)}) {
+        focus->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(focus->hasFocus());
+        pressEach(f, keys);
+    }
+    QCOMPARE(runs.count(), 0);
+    QCOMPARE(w.Vu->image(), sheet);
+    QCOMPARE(w.history().undoableSteps(), steps);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("inchangé"));
+    QVERIFY(!w.Saisie->isVisible());
+
+    switch (lacking) {
+    case Lacking::Step:
+        stamp(f, 3, 3);
+        break;
+    case Lacking::Undone:
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        break;
+    case Lacking::Copy:
+        f.key(Qt::Key_C, Qt::ControlModifier);
+        break;
+    case Lacking::Cell:
+        f.click(cellCentre(2, 2));
+        menuAt = cellCentre(2, 2);
+        break;
+    }
+    QVERIFY(action->isEnabled());
+    if (button)
+        QVERIFY(button->isEnabled());
+    if (entry >= 0)
+        QVERIFY(contextMenu(f, menuAt, -1).at(entry));
+    if (!keys.isEmpty()) {
+        w.Vu->setFocus(Qt::OtherFocusReason);
+        const QKeyCombination c = QKeySequence::fromString(keys.section(u',', 0, 0))[0];
+        f.key(c.key(), c.keyboardModifiers());
+        QCOMPARE(runs.count(), 1);
+    }
+}
+
+// A command looked for under a name the table lacks (a button's caption, say) is
+// a fault of the program, said with the name, never a null action.
+void TestUndo::unknownCommandIsAFault()
+{
+    Fixture f;
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, f.form->action("Imprimer"));
 }
 
 void TestUndo::keysInATextFieldEditItsText_data()

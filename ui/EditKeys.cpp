@@ -1,12 +1,14 @@
 #include "ui/EditKeys.h"
+#include "ui/Drag.h"
 #include "ui/Edit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace ui {
 
-EditKeys::EditKeys(QWidget* window, QWidget* surface, QList<QKeySequence> keys)
+EditKeys::EditKeys(QWidget* window, QWidget* surface, std::vector<TextBoxKeys> keys)
     : QObject(window), window_(window), surface_(surface), keys_(std::move(keys))
 {
     qApp->installEventFilter(this);
@@ -31,6 +33,14 @@ bool EditKeys::isAmong(const QList<QKeySequence>& keys, const QKeyCombination& k
     return false;
 }
 
+const TextBoxKeys* EditKeys::textBoxKeys(const QKeyCombination& key) const
+{
+    for (const TextBoxKeys& k : keys_)
+        if (isAmong(k.keys, key))
+            return &k;
+    return nullptr;
+}
+
 bool EditKeys::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -52,23 +62,37 @@ bool EditKeys::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Control: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
             break;   // the first half of a shortcut, not typing
-        default:
+        default: {
             if (toWindow_ && surface_ && isTextField(watched) && surfaceKeys_.contains(key->key())
                 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
                 moveFocus(surface_);
                 QCoreApplication::sendEvent(surface_, key);
                 return true;
             }
-            if (isTextField(watched) && !isAmong(keys_, key->keyCombination()))
+            const TextBoxKeys* editing = textBoxKeys(key->keyCombination());
+            if (editing && !toWindow_ && isTextField(watched)) {
+                // Kept from the window's commands at ShortcutOverride below. The
+                // text waits for the mouse too.
+                if (!pointerBusy())
+                    editing->edit(textFieldIn(window_, watched));
+                return true;
+            }
+            if (isTextField(watched) && !editing)
                 toWindow_ = false;
+        }
         }
         break;
     }
     case QEvent::ShortcutOverride: {
-        // Not accepted here, the key is left to the window's shortcuts.
         const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
-        if (isTextField(watched) && ((toWindow_ && isAmong(keys_, key)) || isAmong(windowKeys_, key)))
+        if (!isTextField(watched))
+            break;
+        if (isAmong(windowKeys_, key) || (toWindow_ && textBoxKeys(key)))
+            return true;   // not accepted: the key is left to the window's commands
+        if (textBoxKeys(key)) {
+            event->accept();   // the text box's: the key press edits its text
             return true;
+        }
         break;
     }
     default:

@@ -1,22 +1,34 @@
 #pragma once
-// Where the editing keys (undo, redo, copy, paste, delete) go while a one-line
-// text box of the window has the keyboard focus. Qt gives them to the text box,
-// which keeps the focus when the mouse presses on a picture. Here they follow
-// what the user worked on last: after a press on `surface` they go to the
-// window's own shortcuts, until the text box is clicked or typed into again.
-// The surface's own keys (moving its current cell, say) then go to the surface,
-// which takes the keyboard focus.
+// Where the window's command keys go while a one-line text box of the window has
+// the keyboard focus. The editing keys (undo, redo, copy, paste, delete) edit the
+// box's text while it is being worked in, whatever the desktop binds to them and
+// whether or not the window's command of the same key can run now. Qt gives them
+// to the text box, which keeps the focus when the mouse presses on a picture;
+// here they follow what the user worked on last: after a press on `surface` they
+// go to the window's own commands, until the text box is clicked or typed into
+// again. The surface's own keys (moving its current cell, say) then go to the
+// surface, which takes the keyboard focus.
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
+
+class QLineEdit;
 
 namespace ui {
 
+// Keys of the window's that edit a text box being worked in, and what they do
+// to its text there.
+struct TextBoxKeys {
+    QList<QKeySequence> keys;
+    void (*edit)(QLineEdit*);
+};
+
 class EditKeys : public QObject {
 public:
-    EditKeys(QWidget* window, QWidget* surface, QList<QKeySequence> keys);
+    EditKeys(QWidget* window, QWidget* surface, std::vector<TextBoxKeys> keys);
     ~EditKeys() override;
     // Whether the keys now go to the window rather than to the focused text box.
     bool toWindow() const { return toWindow_; }
@@ -34,11 +46,12 @@ protected:
 
 private:
     bool isTextField(QObject* o) const;
+    const TextBoxKeys* textBoxKeys(const QKeyCombination& key) const;
     static bool isAmong(const QList<QKeySequence>& keys, const QKeyCombination& key);
 
     QPointer<QWidget> window_;
     QPointer<QWidget> surface_;
-    QList<QKeySequence> keys_;
+    std::vector<TextBoxKeys> keys_;
     QList<int> surfaceKeys_;
     QList<QKeySequence> windowKeys_;
     bool toWindow_ = false;

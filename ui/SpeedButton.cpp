@@ -1,7 +1,9 @@
 #include "ui/SpeedButton.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 
 namespace ui {
 
@@ -47,6 +49,22 @@ void SpeedButton::setRaised(bool on)
 {
     raised_ = on;
     update();
+}
+
+void SpeedButton::setAction(QAction* action)
+{
+    // At the click, where the button's own handler would run: the event order
+    // stays the one every control has.
+    handlers().onClick = [action = QPointer<QAction>(action)](QWidget*) {
+        if (action)
+            action->trigger();
+    };
+    const auto show = [this, action] {
+        setControlEnabled(this, action->isEnabled());
+        setToolTip(action->toolTip());
+    };
+    connect(action, &QAction::changed, this, show);
+    show();
 }
 
 void SpeedButton::enterEvent(QEnterEvent*)
