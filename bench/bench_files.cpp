@@ -25,7 +25,7 @@ QString savedSheet()
     static const QString path = [] {
         const QString p = scratch().filePath(QStringLiteral("huit.bmp"));
         testing::Fixture f;
-        files::writeBmp(files::exportPicture(f.form->Vu->image(), 684), p);
+        files::writeBmp(files::exportPicture(testing::parts(*f.form).Vu->image(), 684), p);
         return p;
     }();
     return path;
@@ -66,7 +66,7 @@ void BM_SaveEightLines(benchmark::State& state)
     testing::Fixture f;
     const QString path = scratch().filePath(QStringLiteral("sauve.bmp"));
     for (auto _ : state)
-        files::writeBmp(files::exportPicture(f.form->Vu->image(), f.form->document().sheetHeight()), path);
+        files::writeBmp(files::exportPicture(testing::parts(*f.form).Vu->image(), f.form->document().sheetHeight()), path);
 }
 BENCHMARK(BM_SaveEightLines)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -117,7 +117,7 @@ chart::Sheet fullSheet()
 void BM_BlockOfFullSheet(benchmark::State& state)
 {
     testing::Fixture f;
-    const QImage picture = files::exportPicture(f.form->Vu->image(), 684);
+    const QImage picture = files::exportPicture(testing::parts(*f.form).Vu->image(), 684);
     const chart::Sheet records = fullSheet();
     for (auto _ : state)
         benchmark::DoNotOptimize(files::sheetBlock(records, picture));
@@ -127,7 +127,7 @@ BENCHMARK(BM_BlockOfFullSheet)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 void BM_ReadBlockOfFullSheet(benchmark::State& state)
 {
     testing::Fixture f;
-    const QImage picture = files::exportPicture(f.form->Vu->image(), 684);
+    const QImage picture = files::exportPicture(testing::parts(*f.form).Vu->image(), 684);
     const QString path = scratch().filePath(QStringLiteral("accords.bmp"));
     files::writeBmp(picture, path, files::sheetBlock(fullSheet(), picture));
     for (auto _ : state)

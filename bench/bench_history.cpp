@@ -82,7 +82,7 @@ void BM_NewSheet(benchmark::State& state)
         f.form->history().replaceSheet(drawnSheet(), f.form->document().fields(), QStringLiteral("dessin"));
         f.form->history().markSaved();
         state.ResumeTiming();
-        f.form->NouvClick(f.form->Nouv);
+        f.form->NouvClick(testing::parts(*f.form).Nouv);
         const qsizetype whole = f.form->history().bytes();
         while (untilPacked && f.form->history().bytes() > whole / 2)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -95,14 +95,14 @@ void BM_UndoRedoStamp(benchmark::State& state)
 {
     testing::Fixture f;
     TForm1& w = *f.form;
-    ui::setControlEnabled(w.Ed1, true);
-    w.Ed1->setCaption(QStringLiteral("C#m7"));
-    w.SheetX = 300;
-    w.SheetY = 300;
-    w.VuDblClick(w.Vu);
+    ui::setControlEnabled(testing::parts(w).Ed1, true);
+    testing::parts(w).Ed1->setCaption(QStringLiteral("C#m7"));
+    testing::parts(w).SheetX = 300;
+    testing::parts(w).SheetY = 300;
+    w.VuDblClick(testing::parts(w).Vu);
     for (auto _ : state) {
-        w.AnnulClick(w.Annul);
-        w.RetabClick(w.Retab);
+        w.AnnulClick(testing::parts(w).Annul);
+        w.RetabClick(testing::parts(w).Retab);
     }
 }
 BENCHMARK(BM_UndoRedoStamp)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();

@@ -28,15 +28,15 @@ void fillSheet(TForm1& w)
         ui::setControlEnabled(s, true);
         s->setCaption(QStringLiteral("C#m7"));
     }
-    w.BarG->move(546, 207);
-    w.Intro->move(560, 212);
-    w.Edit3->setText(QStringLiteral("Les feuilles mortes"));
-    w.Edit4->setText(QStringLiteral("J. Kosma"));
+    testing::parts(w).BarG->move(546, 207);
+    testing::parts(w).Intro->move(560, 212);
+    testing::parts(w).Edit3->setText(QStringLiteral("Les feuilles mortes"));
+    testing::parts(w).Edit4->setText(QStringLiteral("J. Kosma"));
     for (int j = 0; j < 8; ++j)
         for (int k = 0; k < 8; ++k) {
-            w.SheetX = 128 * k + 60;
-            w.SheetY = 27 + 82 * j + 40;
-            w.VuDblClick(w.Vu);
+            testing::parts(w).SheetX = 128 * k + 60;
+            testing::parts(w).SheetY = 27 + 82 * j + 40;
+            w.VuDblClick(testing::parts(w).Vu);
         }
     w.copyHeaderStrip(10);
 }
@@ -59,7 +59,7 @@ void printJob(benchmark::State& state, const QImage& picture)
 void BM_PrintToPdf(benchmark::State& state)
 {
     testing::Fixture f;
-    printJob(state, files::exportPicture(f.form->Vu->image(), sheet::Height));
+    printJob(state, files::exportPicture(testing::parts(*f.form).Vu->image(), sheet::Height));
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -67,7 +67,7 @@ void BM_PrintFilledSheetToPdf(benchmark::State& state)
 {
     testing::Fixture f;
     fillSheet(*f.form);
-    printJob(state, files::exportPicture(f.form->Vu->image(), sheet::Height));
+    printJob(state, files::exportPicture(testing::parts(*f.form).Vu->image(), sheet::Height));
 }
 BENCHMARK(BM_PrintFilledSheetToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -13,12 +13,12 @@ void prepare(TForm1& w)
         ui::setControlEnabled(s, true);
         s->setCaption(QStringLiteral("C#m7"));
     }
-    w.BarG->move(546, 207);
-    w.BarD->move(660, 207);
-    w.Intro->move(560, 212);
-    w.fois2->move(610, 275);
-    w.SheetX = 300;
-    w.SheetY = 300;
+    testing::parts(w).BarG->move(546, 207);
+    testing::parts(w).BarD->move(660, 207);
+    testing::parts(w).Intro->move(560, 212);
+    testing::parts(w).fois2->move(610, 275);
+    testing::parts(w).SheetX = 300;
+    testing::parts(w).SheetY = 300;
 }
 
 void BM_Stamp(benchmark::State& state)
@@ -26,8 +26,8 @@ void BM_Stamp(benchmark::State& state)
     testing::Fixture f;
     prepare(*f.form);
     for (auto _ : state) {
-        f.form->VuDblClick(f.form->Vu);
-        benchmark::DoNotOptimize(f.form->Vu->image().constBits());
+        f.form->VuDblClick(testing::parts(*f.form).Vu);
+        benchmark::DoNotOptimize(testing::parts(*f.form).Vu->image().constBits());
     }
 }
 BENCHMARK(BM_Stamp)->Unit(benchmark::kMicrosecond)->Repetitions(5);

@@ -39,7 +39,7 @@ void BM_TypedSheet(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<testing::Fixture>();
-        const QImage blank = f->form->Vu->image().copy();
+        const QImage blank = testing::parts(*f->form).Vu->image().copy();
         state.ResumeTiming();
         const chart::Result<chart::Sheet> sheet = chart::readGrid(text);
         if (!sheet) {
@@ -47,7 +47,7 @@ void BM_TypedSheet(benchmark::State& state)
             break;
         }
         f->form->stampSheet(sheet.value(), blank, document::typedGridStep(), true);
-        benchmark::DoNotOptimize(f->form->Vu->image().constBits());
+        benchmark::DoNotOptimize(testing::parts(*f->form).Vu->image().constBits());
         state.PauseTiming();
         f.reset();
         state.ResumeTiming();
@@ -62,7 +62,7 @@ void BM_ComposedSheet(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<testing::Fixture>();
-        const QImage blank = f->form->Vu->image().copy();
+        const QImage blank = testing::parts(*f->form).Vu->image().copy();
         state.ResumeTiming();
         benchmark::DoNotOptimize(f->form->stampedPicture(sheet, blank).constBits());
         state.PauseTiming();
@@ -81,10 +81,10 @@ void BM_TransposedSheet(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<testing::Fixture>();
-        f->form->stampSheet(sheet, f->form->Vu->image().copy(), document::typedGridStep(), true);
+        f->form->stampSheet(sheet, testing::parts(*f->form).Vu->image().copy(), document::typedGridStep(), true);
         state.ResumeTiming();
         f->form->transposeSheet(2, chart::Accidentals::Sharps);
-        benchmark::DoNotOptimize(f->form->Vu->image().constBits());
+        benchmark::DoNotOptimize(testing::parts(*f->form).Vu->image().constBits());
         state.PauseTiming();
         if (f->form->history().undoText() != document::transposeStep(2))
             state.SkipWithError("the sheet was not transposed");
@@ -99,9 +99,9 @@ BENCHMARK(BM_TransposedSheet)->Unit(benchmark::kMillisecond)->Repetitions(5);
 void BM_PreviewKeystroke(benchmark::State& state)
 {
     testing::Fixture f;
-    f.form->GridText = fullGrid();
+    testing::parts(*f.form).GridText = fullGrid();
     // The text typed last opens again only while the sheet is as it left it.
-    f.form->GridTextSheet = f.form->document().sheet();
+    testing::parts(*f.form).GridTextSheet = f.form->document().sheet();
     f.form->SaisGrilleClick(f.form.get());
     GridWindow* g = f.form->gridWindow();
     QPlainTextEdit* editor = g->editor();

@@ -100,6 +100,17 @@ chart::Sheet Document::sheet() const
     return s;
 }
 
+HeaderTexts Document::headerFor(const chart::Sheet& s, bool keepFields) const
+{
+    const bool keep = keepFields && fields_.shown;
+    auto pick = [&](const std::optional<QString>& given, const QString& own, const QString& byDefault) {
+        return given ? *given : keep ? own : byDefault;
+    };
+    return {pick(s.header.tempo, fields_.texts.tempo, sheet::DefaultTempo),
+            s.header.title ? sheet::centredTitle(*s.header.title) : pick({}, fields_.texts.title, sheet::DefaultTitle),
+            pick(s.header.author, fields_.texts.author, sheet::DefaultAuthor)};
+}
+
 QList<int> Document::pictureOnlyCells(const std::function<QImage()>& blankSheet) const
 {
     // A cell holds chords nobody recorded when, inside its grid lines, its pixels

@@ -54,6 +54,10 @@ public:
     // header texts that belong to it. A field holding its placeholder holds no
     // text, shown or hidden; the title comes without the spaces that centre it.
     chart::Sheet sheet() const;
+    // The header texts a sheet made of `s` shows: those `s` gives (a title centred
+    // as its field centres a typed one), the others this document's own when
+    // `keepFields` and its fields show, else a new sheet's.
+    HeaderTexts headerFor(const chart::Sheet& s, bool keepFields) const;
     // The cells that show a measure with no record, by line * 8 + column: their
     // chords are not known. Inside their grid lines they differ from `blank`'s
     // cell (the blank sheet a new one starts from) and are not all white; `blank`

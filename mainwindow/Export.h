@@ -25,19 +25,12 @@ private:
     std::unique_ptr<QImage>& slot_;
 };
 
-// Moves the focus to the palette so that no field shows a caret in the header
-// strip; leaving the title field centres the title.
-inline void focusPalette(TForm1& f)
-{
-    ui::moveFocus(f.SGOr);
-}
-
 // For one save or print: the focus on the palette, then, once done, back where
 // the user had it (the sheet, a field), so that the keys go on from there; the
 // palette takes no keys.
 class PaletteFocus {
 public:
-    explicit PaletteFocus(TForm1& f) : back_(&f) { focusPalette(f); }
+    explicit PaletteFocus(TForm1& f) : back_(&f) { f.focusPalette(); }
 
 private:
     ui::FocusComesBack back_;

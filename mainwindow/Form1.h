@@ -1,14 +1,17 @@
 #pragma once
-// The main window: every control as a member named as on screen, every handler as
-// a method. The handler bodies live beside this header, one Form1_<Topic>.cpp a
-// subsystem; they call the rules of composer/, sheet/, files/ and chart/, which
-// never include this class.
+// The main window: every handler as a method, its controls and run-time fields
+// (Form1Fields) private. The handler bodies live beside this header, one
+// Form1_<Topic>.cpp a subsystem; they turn input into changes of the document and
+// call the rules of composer/, sheet/, chart/, render/, files/ and document/,
+// which never include this class.
 #include "chart/Measure.h"
 #include "chart/Transpose.h"
+#include "composer/Templates.h"
 #include "layout/Roster.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "document/Document.h"
+#include "mainwindow/Form1Fields.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
 
@@ -30,29 +33,24 @@ namespace ui {
 class EditKeys;
 }
 
-class TForm1 : public ui::Window {
+class TForm1;
+namespace testing {
+// The window's controls and fields, for tests and benchmarks (tests/support).
+Form1Fields& parts(TForm1& form);
+const Form1Fields& parts(const TForm1& form);
+} // namespace testing
+
+class TForm1 : public ui::Window, private Form1Fields {
+    friend Form1Fields& testing::parts(TForm1& form);
+    friend const Form1Fields& testing::parts(const TForm1& form);
+
 public:
     explicit TForm1(const ui::Services& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // --- controls, in creation order (layout/Roster.h) ----------------------------
-#define HARMOBLOC_DECLARE_CONTROL(type, name) type* name = nullptr;
-    HARMOBLOC_CONTROLS(HARMOBLOC_DECLARE_CONTROL)
-#undef HARMOBLOC_DECLARE_CONTROL
-    TJControl* JControl1 = nullptr;   // owned by the window
-
-    // --- run-time fields -----------------------------------------------------
-    std::unique_ptr<QImage> ExportImage;   // only while saving or printing
-    QString StartDir;
-    int PaletteCol = 0;
-    int PaletteRow = 0;
-    int SheetX = 0;
-    int SheetY = 0;
-    int RowTop = 0;
-    QImage CopiedCell;      // the measure last copied from the sheet, 128 x 82; null before
-    document::Record CopiedRecord;   // what that cell was stamped from
-    QString LastFolder;     // the folder of the last file chosen in this run
-
+    // Moves the focus to the palette so that no field shows a caret in the header
+    // strip; leaving the title field centres the title.
+    void focusPalette();
     // The window's pixels in `r` of its client area, as it shows them now.
     QImage grabClient(const QRect& r);
     // mainwindow/Form1_Header.cpp: the header strip AND-copied into the sheet's header band with
@@ -140,23 +138,6 @@ public:
     bool saveSheet();
 
     // --- typed measures and grids (mainwindow/Form1_Typing.cpp) ---------------------
-    // The composer as the user left it: the slots' captions and flags, the markers,
-    // where every sign and label lies and what the labels say, the line count. The
-    // cell editor keeps it while the composer shows what the editor reads.
-    struct ComposerMemo {
-        QStringList captions;
-        QList<bool> enabled;
-        QList<QPoint> places;
-        QStringList labelTexts;
-        QString choice;
-        int lines = 0;
-    };
-    ComposerMemo rememberComposer() const;
-    void restoreComposer(const ComposerMemo& memo);
-    // Lays `m` out in the composer as a user does by hand, for the user to see: its
-    // template chosen as a click on its picture chooses it, its chords in the
-    // slots, its signs and labels moved over the template. Stamping never reads it.
-    void composeMeasure(const chart::Measure& m);
     // What a double click stamps now: the first complete template's rectangle of
     // the window shrunk into a cell; a null image when no template is complete.
     QImage composedCell();
@@ -211,19 +192,12 @@ public:
     void SaisieExit(QObject* Sender);
 
     // --- the grid as text, and ChordPro files (mainwindow/Form1_GridText.cpp) ---------------
-    QString GridText;   // the text typed last in the grid window, for its next opening
-    // The sheet's records and header when GridText was kept: once they change, the
-    // window opens with the sheet's own grid instead.
-    std::optional<chart::Sheet> GridTextSheet;
     void SaisGrilleClick(QObject* Sender);
     // What the grid window opens with: the text typed last while the sheet is as
     // that window left it, else the sheet's own grid as the export writes it.
     QString gridTextToOpen();
     // The grid window while it is open.
     GridWindow* gridWindow() const;
-    // The header texts a sheet made of `s` shows: those `s` gives, the others the
-    // fields' own when `keepFields` and they show, else a new sheet's.
-    sheet::HeaderTexts headerFor(const chart::Sheet& s, bool keepFields) const;
     // The sheet `s` gives on `blank`, with its header texts, for the grid window.
     QImage previewPicture(const chart::Sheet& s, const QImage& blank);
     // Loads the first grid of a ChordPro file as a new sheet, with the question
@@ -272,6 +246,25 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The composer as the user left it: the slots' captions and flags, the markers,
+    // where every sign and label lies and what the labels say, the line count. The
+    // cell editor keeps it while the composer shows what the editor reads.
+    struct ComposerMemo {
+        QStringList captions;
+        QList<bool> enabled;
+        QList<QPoint> places;
+        QStringList labelTexts;
+        QString choice;
+        int lines = 0;
+    };
+    ComposerMemo rememberComposer() const;
+    void restoreComposer(const ComposerMemo& memo);
+    // Lays `m` out in the composer as a user does by hand, for the user to see: its
+    // template chosen as a click on its picture chooses it, its chords in the
+    // slots, its signs and labels moved over the template. Stamping never reads it.
+    void composeMeasure(const chart::Measure& m);
+    // The composer's slots and markers as the rules read them.
+    composer::ComposerState composerState() const;
     void buildControls();
     void bindHandlers();
     // Each subsystem wires its own handlers, in its own Form1_<Topic>.cpp.
@@ -283,8 +276,6 @@ private:
     void bindNewSheetHandlers();
     void bindSignHandlers();
     void bindCellHandlers();
-    void bindGridTextHandlers();
-    void bindTransposeHandlers();
     void bindDocumentHandlers();
     // mainwindow/Form1_Actions.cpp: every command made an action, its button, keys and
     // tooltip bound to it.

@@ -32,6 +32,4 @@ void TForm1::bindHandlers()
     bindSignHandlers();
     bindActions();
     bindCellHandlers();
-    bindGridTextHandlers();
-    bindTransposeHandlers();
 }

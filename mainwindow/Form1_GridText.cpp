@@ -23,11 +23,6 @@ QString number(qint64 n)
 
 } // namespace
 
-void TForm1::bindGridTextHandlers()
-{
-    // The button, Ctrl+E and the sheet's menu run SaisGrilleClick as one command (Form1_Actions.cpp).
-}
-
 GridWindow* TForm1::gridWindow() const
 {
     return static_cast<GridWindow*>(gridWindow_.data());
@@ -80,7 +75,7 @@ QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
 {
     QImage picture = stampedPicture(s, sheet::withRows(blank, sheet::Height));
     // The header texts where the header strip puts them when the sheet is saved.
-    const sheet::HeaderTexts texts = headerFor(s, true);
+    const sheet::HeaderTexts texts = document().headerFor(s, true);
     QPainter p(&picture);
     const std::pair<const char*, QString> fields[] = {
         {"Edit2", texts.tempo}, {"Edit3", texts.title.trimmed()}, {"Edit4", texts.author}};

@@ -45,6 +45,11 @@ void TForm1::BMTAClick(QObject*)
                                                                           sheet::DefaultAuthor}, false});
 }
 
+void TForm1::focusPalette()
+{
+    ui::moveFocus(SGOr);
+}
+
 QImage TForm1::headerStrip(int left)
 {
     if (!document().fields().shown)

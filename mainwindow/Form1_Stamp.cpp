@@ -6,18 +6,16 @@
 #include "sheet/Signs.h"
 #include "ui/Lookup.h"
 
-namespace {
-composer::ComposerState composerState(const TForm1& f)
+composer::ComposerState TForm1::composerState() const
 {
     composer::ComposerState s;
     for (int n = 1; n <= 5; ++n)
-        for (const ui::Label* slot : f.templateSlots(n))
+        for (const ui::Label* slot : templateSlots(n))
             s.slotCaptions[n - 1] << slot->caption();
-    s.marker6Enabled = f.Ed6->isEnabled();
-    s.marker7Enabled = f.Ed7->isEnabled();
+    s.marker6Enabled = Ed6->isEnabled();
+    s.marker7Enabled = Ed7->isEnabled();
     return s;
 }
-} // namespace
 
 void TForm1::VuMouseDown(QObject*, ui::MouseButton, ui::ShiftState, int X, int Y)
 {
@@ -34,13 +32,13 @@ std::optional<chart::Measure> TForm1::composedMeasure() const
         const auto* label = dynamic_cast<const ui::Edit*>(w);
         placed << chart::PlacedItem{QString::fromLatin1(item.name), w->geometry(), label ? label->text() : QString()};
     }
-    return chart::measureFromComposer(composerState(*this), placed, layout::templateRect);
+    return chart::measureFromComposer(composerState(), placed, layout::templateRect);
 }
 
 QImage TForm1::composedCell()
 {
     const ui::Picture* pictures[] = {nullptr, Img1, Img2, Img3, Img4, Img5, Img6, Img7};
-    const int n = composer::firstCompleteTemplate(composerState(*this));
+    const int n = composer::firstCompleteTemplate(composerState());
     if (n == 0)
         return {};
     const QRect source(pictures[n]->pos(), QSize(sheet::TemplateWidth, sheet::TemplateHeight));

@@ -26,11 +26,6 @@ QString leftAlone(int cells)
 
 } // namespace
 
-void TForm1::bindTransposeHandlers()
-{
-    // The button, Ctrl+T and the sheet's menu run TransposerClick as one command (Form1_Actions.cpp).
-}
-
 TransposeWindow* TForm1::transposeWindow() const
 {
     return static_cast<TransposeWindow*>(transposeWindow_.data());

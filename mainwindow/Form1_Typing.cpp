@@ -119,19 +119,6 @@ QImage TForm1::stampedPicture(const chart::Sheet& s, QImage base)
     return base;
 }
 
-sheet::HeaderTexts TForm1::headerFor(const chart::Sheet& s, bool keepFields) const
-{
-    const document::HeaderFields fields = document().fields();
-    const bool keep = keepFields && fields.shown;
-    auto pick = [&](const std::optional<QString>& given, const QString& own, const QString& byDefault) {
-        return given ? *given : keep ? own : byDefault;
-    };
-    // A title given is centred as a typed one is once its field is left.
-    return {pick(s.header.tempo, fields.texts.tempo, sheet::DefaultTempo),
-            s.header.title ? sheet::centredTitle(*s.header.title) : pick({}, fields.texts.title, sheet::DefaultTitle),
-            pick(s.header.author, fields.texts.author, sheet::DefaultAuthor)};
-}
-
 void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QString& stepText, bool keepFields,
                         std::optional<int> linesBefore)
 {
@@ -139,5 +126,5 @@ void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QStrin
     // The header fields as a new sheet shows them, with the texts the grid gives.
     // The lines the grid fills do not choose how many are saved: a song typed
     // short and saved so could not be continued below.
-    showSheet(picture, {true, headerFor(s, keepFields)}, stepText, s.cells, linesBefore);
+    showSheet(picture, {true, document().headerFor(s, keepFields)}, stepText, s.cells, linesBefore);
 }

@@ -83,29 +83,29 @@ void TestComposer::paletteCells()
     QFETCH(QString, name);
     Fixture f;
     f.press(paletteOrigin + local);
-    QCOMPARE(f.form->PaletteCol, col);
-    QCOMPARE(f.form->PaletteRow, row);
+    QCOMPARE(testing::parts(*f.form).PaletteCol, col);
+    QCOMPARE(testing::parts(*f.form).PaletteRow, row);
     QCOMPARE(ui::DragController::instance().pending(), col >= 0);
     f.release(paletteOrigin + local);
     if (col >= 0) {
-        QCOMPARE(f.form->SGOr->cell(col, row), name);
-        QCOMPARE(f.form->SGOr->currentCell(), QPoint(col, row));
+        QCOMPARE(testing::parts(*f.form).SGOr->cell(col, row), name);
+        QCOMPARE(testing::parts(*f.form).SGOr->currentCell(), QPoint(col, row));
     }
 }
 
 void TestComposer::pressWithoutMovingStartsNoDrag()
 {
     Fixture f;
-    f.click(f.form->Img1->geometry().center());
+    f.click(testing::parts(*f.form).Img1->geometry().center());
     const QPoint p = paletteCell(3, 2);   // "Cm6"
     f.press(p, Qt::LeftButton);
     f.move(p + QPoint(3, 3));   // under the threshold
     QVERIFY(!ui::DragController::instance().active());
     f.release(p + QPoint(3, 3), Qt::LeftButton);
     QVERIFY(!ui::DragController::instance().pending());
-    QCOMPARE(f.form->PaletteCol, 3);
-    QCOMPARE(f.form->PaletteRow, 2);
-    QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
+    QCOMPARE(testing::parts(*f.form).PaletteCol, 3);
+    QCOMPARE(testing::parts(*f.form).PaletteRow, 2);
+    QCOMPARE(testing::parts(*f.form).Ed1->caption(), QStringLiteral("Accord"));
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
 }
 
@@ -128,7 +128,7 @@ void TestComposer::dragToEnabledSlot()
     QFETCH(QPoint, dropOffset);
     QFETCH(int, button);
     Fixture f;
-    ui::Picture* pics[] = {nullptr, f.form->Img1, f.form->Img2, f.form->Img3, f.form->Img4, f.form->Img5};
+    ui::Picture* pics[] = {nullptr, testing::parts(*f.form).Img1, testing::parts(*f.form).Img2, testing::parts(*f.form).Img3, testing::parts(*f.form).Img4, testing::parts(*f.form).Img5};
     f.click(pics[templ]->pos() + QPoint(3, 75));
     auto* target = f.form->findChild<ui::Label*>(slot);
     QVERIFY(target->isEnabled());
@@ -162,11 +162,11 @@ void TestComposer::refusedDrops()
     QFETCH(QPoint, to);
     Fixture f;
     f.click(QPoint(30, 280));   // template 1
-    f.form->Ed1->setCaption(QStringLiteral("E7"));
+    testing::parts(*f.form).Ed1->setCaption(QStringLiteral("E7"));
     if (to.x() > 800 && to.x() < 940)
         f.click(QPoint(815, 280));   // template 6, its marker enabled
-    const QString ed1 = f.form->Ed1->caption();
-    const QString edit0 = f.form->Edit0->text();
+    const QString ed1 = testing::parts(*f.form).Ed1->caption();
+    const QString edit0 = testing::parts(*f.form).Edit0->text();
     const QPoint from = paletteCell(2, 0);
     f.press(from, Qt::LeftButton);
     f.move(from + QPoint(6, 0));
@@ -174,10 +174,10 @@ void TestComposer::refusedDrops()
     QCOMPARE(overrideShape(), Qt::ForbiddenCursor);
     f.release(to, Qt::LeftButton);
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
-    QCOMPARE(f.form->Ed1->caption(), ed1);
-    QCOMPARE(f.form->Edit0->text(), edit0);
+    QCOMPARE(testing::parts(*f.form).Ed1->caption(), ed1);
+    QCOMPARE(testing::parts(*f.form).Edit0->text(), edit0);
     for (ui::Label* s : f.form->allSlots())
-        if (s != f.form->Ed1)
+        if (s != testing::parts(*f.form).Ed1)
             QCOMPARE(s->caption(), QStringLiteral("Accord"));
 }
 
@@ -185,7 +185,7 @@ void TestComposer::escapeCancelsAndCursorComesBack()
 {
     Fixture f;
     f.click(QPoint(30, 280));
-    const QPoint to = centreOf(f.form->Ed1);
+    const QPoint to = centreOf(testing::parts(*f.form).Ed1);
     const QPoint from = paletteCell(5, 5);
     f.press(from, Qt::LeftButton);
     f.move(from + QPoint(-4, 0));
@@ -194,13 +194,13 @@ void TestComposer::escapeCancelsAndCursorComesBack()
     f.key(Qt::Key_Escape);
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
     f.release(to, Qt::LeftButton);
-    QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
+    QCOMPARE(testing::parts(*f.form).Ed1->caption(), QStringLiteral("Accord"));
     // The window still takes drags after a cancelled one.
     dragTo(f, from, to);
-    QCOMPARE(f.form->Ed1->caption(), QStringLiteral("D7"));
+    QCOMPARE(testing::parts(*f.form).Ed1->caption(), QStringLiteral("D7"));
 
     // Losing the focus to another window ends a drag too.
-    f.form->Ed1->setCaption(QStringLiteral("Accord"));
+    testing::parts(*f.form).Ed1->setCaption(QStringLiteral("Accord"));
     f.press(from, Qt::LeftButton);
     f.move(to);
     QCOMPARE(overrideShape(), Qt::DragMoveCursor);
@@ -209,7 +209,7 @@ void TestComposer::escapeCancelsAndCursorComesBack()
     QCOMPARE(overrideShape(), Qt::BitmapCursor);
     QVERIFY(!ui::DragController::instance().active());
     f.release(to, Qt::LeftButton);
-    QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
+    QCOMPARE(testing::parts(*f.form).Ed1->caption(), QStringLiteral("Accord"));
 }
 
 void TestComposer::typedChordOnSlots()
@@ -217,23 +217,23 @@ void TestComposer::typedChordOnSlots()
     Fixture f;
     TForm1& w = *f.form;
     f.click(QPoint(290, 285));   // template 3
-    f.click(centreOf(w.Ed3D));
-    QCOMPARE(w.Ed3D->caption(), QStringLiteral("Eb79/Bb"));
+    f.click(centreOf(testing::parts(w).Ed3D));
+    QCOMPARE(testing::parts(w).Ed3D->caption(), QStringLiteral("Eb79/Bb"));
     // Ed1 takes the typed chord only on a double click.
     f.click(QPoint(30, 280));
-    f.click(centreOf(w.Ed1));
-    QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
-    f.doubleClick(centreOf(w.Ed1));
-    QCOMPARE(w.Ed1->caption(), QStringLiteral("Eb79/Bb"));
+    f.click(centreOf(testing::parts(w).Ed1));
+    QCOMPARE(testing::parts(w).Ed1->caption(), QStringLiteral("Accord"));
+    f.doubleClick(centreOf(testing::parts(w).Ed1));
+    QCOMPARE(testing::parts(w).Ed1->caption(), QStringLiteral("Eb79/Bb"));
     // The others take it on a double click too, through its first click.
     f.click(QPoint(160, 285));
-    f.doubleClick(centreOf(w.Ed2G));
-    QCOMPARE(w.Ed2G->caption(), QStringLiteral("Eb79/Bb"));
+    f.doubleClick(centreOf(testing::parts(w).Ed2G));
+    QCOMPARE(testing::parts(w).Ed2G->caption(), QStringLiteral("Eb79/Bb"));
     // An emptied box fills the slot with nothing, which counts as filled.
-    f.doubleClick(centreOf(w.Edit0));
-    f.click(centreOf(w.Ed2D));
-    QCOMPARE(w.Ed2D->caption(), QString());
-    QCOMPARE(w.Edit0->text(), QString());
+    f.doubleClick(centreOf(testing::parts(w).Edit0));
+    f.click(centreOf(testing::parts(w).Ed2D));
+    QCOMPARE(testing::parts(w).Ed2D->caption(), QString());
+    QCOMPARE(testing::parts(w).Edit0->text(), QString());
 }
 
 void TestComposer::clicksOnDisabledSlotsChooseTheTemplate()
@@ -241,23 +241,23 @@ void TestComposer::clicksOnDisabledSlotsChooseTheTemplate()
     Fixture f;
     TForm1& w = *f.form;
     // A click on a disabled slot reaches the template beneath.
-    f.click(centreOf(w.Ed4D));
-    QVERIFY(w.Ed4G->isEnabled() && w.Ed4H->isEnabled() && w.Ed4D->isEnabled());
-    QCOMPARE(w.Ed4D->caption(), QStringLiteral("Accord"));
+    f.click(centreOf(testing::parts(w).Ed4D));
+    QVERIFY(testing::parts(w).Ed4G->isEnabled() && testing::parts(w).Ed4H->isEnabled() && testing::parts(w).Ed4D->isEnabled());
+    QCOMPARE(testing::parts(w).Ed4D->caption(), QStringLiteral("Accord"));
     // A double click on disabled Ed1 chooses template 1, then puts the typed chord.
-    f.doubleClick(centreOf(w.Ed1));
-    QVERIFY(w.Ed1->isEnabled());
-    QVERIFY(!w.Ed4D->isEnabled());
-    QCOMPARE(w.Ed1->caption(), QStringLiteral("Eb79/Bb"));
+    f.doubleClick(centreOf(testing::parts(w).Ed1));
+    QVERIFY(testing::parts(w).Ed1->isEnabled());
+    QVERIFY(!testing::parts(w).Ed4D->isEnabled());
+    QCOMPARE(testing::parts(w).Ed1->caption(), QStringLiteral("Eb79/Bb"));
     // A double click on another disabled slot only chooses its template.
-    f.doubleClick(centreOf(w.Ed5H));
-    QVERIFY(w.Ed5H->isEnabled());
+    f.doubleClick(centreOf(testing::parts(w).Ed5H));
+    QVERIFY(testing::parts(w).Ed5H->isEnabled());
     for (ui::Label* s : w.allSlots())
         QCOMPARE(s->caption(), QStringLiteral("Accord"));
     // A disabled marker lets the click through to its picture too.
-    f.click(centreOf(w.Ed7));
-    QVERIFY(w.Ed7->isEnabled());
-    QVERIFY(!w.Ed5H->isEnabled());
+    f.click(centreOf(testing::parts(w).Ed7));
+    QVERIFY(testing::parts(w).Ed7->isEnabled());
+    QVERIFY(!testing::parts(w).Ed5H->isEnabled());
 }
 
 void TestComposer::entryBoxAndSymbolButtons()
@@ -266,26 +266,26 @@ void TestComposer::entryBoxAndSymbolButtons()
     TForm1& w = *f.form;
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    f.doubleClick(centreOf(w.Edit0));
-    QCOMPARE(w.Edit0->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Edit0));
-    QTest::keyClicks(w.Edit0, QStringLiteral("C"));
-    QCOMPARE(w.Edit0->text(), QStringLiteral("C"));
-    f.click(centreOf(w.Label13));
-    QCOMPARE(w.Edit0->text(), QStringLiteral("C") + QChar(0x0394));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Edit0));   // a symbol takes no focus
+    f.doubleClick(centreOf(testing::parts(w).Edit0));
+    QCOMPARE(testing::parts(w).Edit0->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(w).Edit0));
+    QTest::keyClicks(testing::parts(w).Edit0, QStringLiteral("C"));
+    QCOMPARE(testing::parts(w).Edit0->text(), QStringLiteral("C"));
+    f.click(centreOf(testing::parts(w).Label13));
+    QCOMPARE(testing::parts(w).Edit0->text(), QStringLiteral("C") + QChar(0x0394));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(w).Edit0));   // a symbol takes no focus
 
-    f.doubleClick(centreOf(w.Edit0));
-    for (ui::Label* b : {w.Label12, w.Label13, w.Label14})
+    f.doubleClick(centreOf(testing::parts(w).Edit0));
+    for (ui::Label* b : {testing::parts(w).Label12, testing::parts(w).Label13, testing::parts(w).Label14})
         f.click(centreOf(b));
-    QCOMPARE(w.Edit0->text(), QString(QChar(0x00D8)) + QChar(0x0394) + QChar(0x25A0));
+    QCOMPARE(testing::parts(w).Edit0->text(), QString(QChar(0x00D8)) + QChar(0x0394) + QChar(0x25A0));
 
     // Typing stops at 7 characters; a symbol still goes on.
-    f.doubleClick(centreOf(w.Edit0));
-    QTest::keyClicks(w.Edit0, QStringLiteral("Eb79/Bb9x"));
-    QCOMPARE(w.Edit0->text(), QStringLiteral("Eb79/Bb"));
-    f.click(centreOf(w.Label14));
-    QCOMPARE(w.Edit0->text().size(), 8);
+    f.doubleClick(centreOf(testing::parts(w).Edit0));
+    QTest::keyClicks(testing::parts(w).Edit0, QStringLiteral("Eb79/Bb9x"));
+    QCOMPARE(testing::parts(w).Edit0->text(), QStringLiteral("Eb79/Bb"));
+    f.click(centreOf(testing::parts(w).Label14));
+    QCOMPARE(testing::parts(w).Edit0->text().size(), 8);
 }
 
 void TestComposer::templateClickResetsTheComposer_data()
@@ -308,13 +308,13 @@ void TestComposer::templateClickResetsTheComposer()
     Fixture f;
     TForm1& w = *f.form;
     // Start-up positions, three of which differ from home.
-    QCOMPARE(w.BarG2->pos(), QPoint(1051, 343));
-    QCOMPARE(w.BarG3->pos(), QPoint(1072, 343));
-    QCOMPARE(w.C1->pos(), QPoint(1470, 347));
-    w.fois3->move(200, 600);
-    w.TL->move(-500, 2000);
-    w.Sup2->setText(QStringLiteral("sus"));
-    w.Choi->setText(QStringLiteral("3 lignes de mesures"));
+    QCOMPARE(testing::parts(w).BarG2->pos(), QPoint(1051, 343));
+    QCOMPARE(testing::parts(w).BarG3->pos(), QPoint(1072, 343));
+    QCOMPARE(testing::parts(w).C1->pos(), QPoint(1470, 347));
+    testing::parts(w).fois3->move(200, 600);
+    testing::parts(w).TL->move(-500, 2000);
+    testing::parts(w).Sup2->setText(QStringLiteral("sus"));
+    testing::parts(w).Choi->setText(QStringLiteral("3 lignes de mesures"));
     w.document().setLines(3);
 
     for (int round = 0; round < 2; ++round) {   // also a click on the chosen template
@@ -326,19 +326,19 @@ void TestComposer::templateClickResetsTheComposer()
             QCOMPARE(s->caption(), QStringLiteral("Accord"));
             QCOMPARE(s->isEnabled(), enabled.contains(s->objectName()));
         }
-        QCOMPARE(w.Ed6->isEnabled(), enabled.contains("Ed6"));
-        QCOMPARE(w.Ed7->isEnabled(), enabled.contains("Ed7"));
-        QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+        QCOMPARE(testing::parts(w).Ed6->isEnabled(), enabled.contains("Ed6"));
+        QCOMPARE(testing::parts(w).Ed7->isEnabled(), enabled.contains("Ed7"));
+        QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
         QCOMPARE(w.document().sheetHeight(), 684);
-        for (ui::Edit* l : {w.Sup, w.Sup2, w.Sup3, w.TL})
+        for (ui::Edit* l : {testing::parts(w).Sup, testing::parts(w).Sup2, testing::parts(w).Sup3, testing::parts(w).TL})
             QCOMPARE(l->text(), QStringLiteral("texte"));
-        QCOMPARE(w.BarG2->pos(), QPoint(1052, 344));
-        QCOMPARE(w.BarG3->pos(), QPoint(1072, 344));
-        QCOMPARE(w.C1->pos(), QPoint(1465, 347));
-        QCOMPARE(w.fois3->pos(), QPoint(1404, 394));
-        QCOMPARE(w.TL->pos(), QPoint(1388, 412));
+        QCOMPARE(testing::parts(w).BarG2->pos(), QPoint(1052, 344));
+        QCOMPARE(testing::parts(w).BarG3->pos(), QPoint(1072, 344));
+        QCOMPARE(testing::parts(w).C1->pos(), QPoint(1465, 347));
+        QCOMPARE(testing::parts(w).fois3->pos(), QPoint(1404, 394));
+        QCOMPARE(testing::parts(w).TL->pos(), QPoint(1388, 412));
     }
-    QCOMPARE(w.Edit0->text(), QStringLiteral("Eb79/Bb"));
+    QCOMPARE(testing::parts(w).Edit0->text(), QStringLiteral("Eb79/Bb"));
 }
 
 void TestComposer::endToEndMeasure()
@@ -346,17 +346,17 @@ void TestComposer::endToEndMeasure()
     Fixture f;
     TForm1& w = *f.form;
     f.click(QPoint(287, 285));                                 // template 3
-    dragTo(f, paletteCell(3, 0), centreOf(w.Ed3G));            // "C"
-    dragTo(f, paletteCell(7, 1), centreOf(w.Ed3D));            // "Em"
-    f.click(centreOf(w.Ed3B));                                 // typed "Eb79/Bb"
-    QCOMPARE(w.Ed3G->caption(), QStringLiteral("C"));
-    QCOMPARE(w.Ed3D->caption(), QStringLiteral("Em"));
-    QCOMPARE(w.Ed3B->caption(), QStringLiteral("Eb79/Bb"));
+    dragTo(f, paletteCell(3, 0), centreOf(testing::parts(w).Ed3G));            // "C"
+    dragTo(f, paletteCell(7, 1), centreOf(testing::parts(w).Ed3D));            // "Em"
+    f.click(centreOf(testing::parts(w).Ed3B));                                 // typed "Eb79/Bb"
+    QCOMPARE(testing::parts(w).Ed3G->caption(), QStringLiteral("C"));
+    QCOMPARE(testing::parts(w).Ed3D->caption(), QStringLiteral("Em"));
+    QCOMPARE(testing::parts(w).Ed3B->caption(), QStringLiteral("Eb79/Bb"));
 
     const QImage expected = sheet::andShrink(w.grabClient(QRect(284, 207, 129, 83)), QSize(128, 82));
     f.doubleClick(QPoint(6 + 200, 307 + 60));                  // cell (1, 0)
     f.doubleClick(QPoint(6 + 900, 307 + 500));                 // cell (7, 5)
-    const QImage& s = w.Vu->image();
+    const QImage& s = testing::parts(w).Vu->image();
     QCOMPARE(s.copy(QRect(128, 27, 128, 82)), expected);
     QCOMPARE(s.copy(QRect(896, 437, 128, 82)), expected);
     // The measure's division lines and chord strokes are in the cell.

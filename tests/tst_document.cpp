@@ -157,23 +157,23 @@ void TestDocument::theWindowShowsTheDocument()
     testing::Fixture f;
     TForm1& w = *f.form;
     document::Document& d = w.document();
-    QCOMPARE(&w.Vu->image(), &d.picture());   // shown, not copied
+    QCOMPARE(&testing::parts(w).Vu->image(), &d.picture());   // shown, not copied
 
     d.setFields({true, {QStringLiteral("3/4"), QStringLiteral("Valse"), QStringLiteral("Moi")}, false});
-    QCOMPARE(w.Edit2->text(), QStringLiteral("3/4"));
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Valse"));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("Moi"));
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("3/4"));
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Valse"));
+    QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("Moi"));
     d.setFields({false, d.texts(), true});
-    QVERIFY(w.Edit2->isHidden() && w.Edit3->isHidden() && w.Edit4->isHidden());
+    QVERIFY(testing::parts(w).Edit2->isHidden() && testing::parts(w).Edit3->isHidden() && testing::parts(w).Edit4->isHidden());
     QCOMPARE(d.texts().title, QStringLiteral("Valse"));   // hiding the title's field adds no centring
 
     d.setLines(4);
-    QCOMPARE(w.Choi->text(), sheet::choiceText(4));
+    QCOMPARE(testing::parts(w).Choi->text(), sheet::choiceText(4));
 
     const sheet::Cell cell{0, 2};
     d.history().putCell(cell, cellOf(qRgb(200, 0, 0)), std::nullopt, QStringLiteral("rouge"));
-    QCOMPARE(w.Vu->image().pixel(sheet::stampDestination(cell).center()), qRgb(200, 0, 0));
-    QVERIFY(w.Annul->isEnabled());
+    QCOMPARE(testing::parts(w).Vu->image().pixel(sheet::stampDestination(cell).center()), qRgb(200, 0, 0));
+    QVERIFY(testing::parts(w).Annul->isEnabled());
 }
 
 void TestDocument::theWindowTellsTheDocument()
@@ -182,20 +182,20 @@ void TestDocument::theWindowTellsTheDocument()
     TForm1& w = *f.form;
     document::Document& d = w.document();
 
-    w.Edit2->setText(QStringLiteral("4/4 Swing 132"));
+    testing::parts(w).Edit2->setText(QStringLiteral("4/4 Swing 132"));
     QCOMPARE(d.texts().tempo, QStringLiteral("4/4 Swing 132"));
     QVERIFY(d.modified());
 
-    w.Choi->setText(sheet::choiceText(2));
-    w.ChoiChange(w.Choi);
+    testing::parts(w).Choi->setText(sheet::choiceText(2));
+    w.ChoiChange(testing::parts(w).Choi);
     QCOMPARE(d.lines(), 2);
-    w.Choi->setText(QStringLiteral("2 Lignes de mesures"));   // no item: the count stays
-    w.ChoiChange(w.Choi);
+    testing::parts(w).Choi->setText(QStringLiteral("2 Lignes de mesures"));   // no item: the count stays
+    w.ChoiChange(testing::parts(w).Choi);
     QCOMPARE(d.lines(), 2);
-    QCOMPARE(w.Choi->text(), QStringLiteral("2 Lignes de mesures"));
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("2 Lignes de mesures"));
     w.RAZ(&w);   // a composer reset chooses 8 lines again
     QCOMPARE(d.lines(), 8);
-    QCOMPARE(w.Choi->text(), sheet::choiceText(8));
+    QCOMPARE(testing::parts(w).Choi->text(), sheet::choiceText(8));
 }
 
 QTEST_MAIN(TestDocument)

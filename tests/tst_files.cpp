@@ -51,8 +51,8 @@ void work(Fixture& f)
 {
     stampTwoCells(f);
     chooseLines(*f.form, 3);
-    f.form->Edit3->setText(QStringLiteral("Ma chanson"));
-    f.form->BarD->move(500, 600);
+    testing::parts(*f.form).Edit3->setText(QStringLiteral("Ma chanson"));
+    testing::parts(*f.form).BarD->move(500, 600);
 }
 
 
@@ -195,24 +195,24 @@ void TestFiles::saveAnswers()
     Fixture f;
     TForm1& w = *f.form;
     stampTwoCells(f);
-    const QImage before = w.Vu->image().copy();
+    const QImage before = testing::parts(w).Vu->image().copy();
     const QImage expected = withStripCopied(w, 4);
     QVERIFY(expected != before);
     f.dialogs.answers = {answer};
     f.dialogs.fileNames = {chooseFile ? name : QString()};
-    f.click(centreOf(w.Sav, &w));
+    f.click(centreOf(testing::parts(w).Sav, &w));
 
     QCOMPARE(f.dialogs.questions, QStringList{files::saveQuestion()});
     QCOMPARE(f.dialogs.saveDialogs, answer == Answer::Yes ? 1 : 0);
-    QCOMPARE(w.Vu->image(), stripCopied ? expected : before);
+    QCOMPARE(testing::parts(w).Vu->image(), stripCopied ? expected : before);
     QCOMPARE(QFileInfo::exists(name), written);
     QCOMPARE(f.dialogs.messages,
              written ? QStringList{QStringLiteral(" La Grille a \u00e9t\u00e9 Enregistr\u00e9e sous: ") + name}
                      : QStringList());
     QVERIFY(f.dialogs.errors.isEmpty());
-    QVERIFY(!w.ExportImage);
+    QVERIFY(!testing::parts(w).ExportImage);
     // The fields stay where they were, on top of the copied header.
-    QVERIFY(w.Edit2->isVisible() && w.Edit3->isVisible() && w.Edit4->isVisible());
+    QVERIFY(testing::parts(w).Edit2->isVisible() && testing::parts(w).Edit3->isVisible() && testing::parts(w).Edit4->isVisible());
 }
 
 void TestFiles::savedFiles_data()
@@ -236,7 +236,7 @@ void TestFiles::savedFiles()
     chooseLines(w, lines);
     f.dialogs.answers = {Answer::Yes};
     f.dialogs.fileNames = {name};
-    f.click(centreOf(w.Sav, &w));
+    f.click(centreOf(testing::parts(w).Sav, &w));
     QVERIFY(f.dialogs.errors.isEmpty());
 
     const QByteArray bytes = readFile(name);
@@ -246,7 +246,7 @@ void TestFiles::savedFiles()
     const int rows = 28 + 82 * lines;
     QCOMPARE(saved.size(), QSize(1025, rows));
     // Exactly the top of the sheet as it is after the header copy.
-    QCOMPARE(saved, w.Vu->image().copy(0, 0, 1025, rows));
+    QCOMPARE(saved, testing::parts(w).Vu->image().copy(0, 0, 1025, rows));
     // Header texts in the band, the grid line under the last line kept.
     QVERIFY(testing::darkPixels(saved, QRect(4, 6, 1013, 20)) > 100);
     QCOMPARE(testing::darkPixels(saved, QRect(0, rows - 1, 1025, 1)), 1025);
@@ -263,13 +263,13 @@ void TestFiles::saveCentresTheTitleFirst()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     f.click(QPoint(400, 323));
-    QTRY_VERIFY(w.Edit3->hasFocus());
-    w.Edit3->setText(QStringLiteral("Valse"));
+    QTRY_VERIFY(testing::parts(w).Edit3->hasFocus());
+    testing::parts(w).Edit3->setText(QStringLiteral("Valse"));
     f.dialogs.answers = {Answer::No};
-    f.click(centreOf(w.Sav, &w));
-    QCOMPARE(w.Edit3->text(), QString(26, u' ') + QStringLiteral("Valse") + QString(26, u' '));
+    f.click(centreOf(testing::parts(w).Sav, &w));
+    QCOMPARE(testing::parts(w).Edit3->text(), QString(26, u' ') + QStringLiteral("Valse") + QString(26, u' '));
     // The keys back where they were once the save is over.
-    QVERIFY(w.Edit3->hasFocus());
+    QVERIFY(testing::parts(w).Edit3->hasFocus());
 }
 
 void TestFiles::saveIntoAMissingFolder()
@@ -281,14 +281,14 @@ void TestFiles::saveIntoAMissingFolder()
     const QImage expected = withStripCopied(w, 4);
     f.dialogs.answers = {Answer::Yes};
     f.dialogs.fileNames = {name};
-    f.click(centreOf(w.Sav, &w));
+    f.click(centreOf(testing::parts(w).Sav, &w));
     QCOMPARE(f.dialogs.errors.size(), 1);
     const QString error = f.dialogs.errors.first();
     QVERIFY2(error.contains(name) && error.contains(QStringLiteral("n'existe pas")), qPrintable(error));
     QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!w.ExportImage);
+    QVERIFY(!testing::parts(w).ExportImage);
     // The header copy came before the failure and stays.
-    QCOMPARE(w.Vu->image(), expected);
+    QCOMPARE(testing::parts(w).Vu->image(), expected);
 }
 
 void TestFiles::failedWriteKeepsTheOldFile()
@@ -304,13 +304,13 @@ void TestFiles::failedWriteKeepsTheOldFile()
     {
         // A disk that fills up half-way through the new file.
         FileSizeLimit limit(100000);
-        f.click(centreOf(w.Sav, &w));
+        f.click(centreOf(testing::parts(w).Sav, &w));
     }
     QCOMPARE(f.dialogs.errors.size(), 1);
     const QString error = f.dialogs.errors.first();
     QVERIFY2(error.contains(name) && error.contains(QStringLiteral("disque")), qPrintable(error));
     QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!w.ExportImage);
+    QVERIFY(!testing::parts(w).ExportImage);
     QCOMPARE(readFile(name), old);
     // No half-written file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ancienne.bmp")});
@@ -325,25 +325,25 @@ void TestFiles::roundTrip()
     Fixture f;
     TForm1& w = *f.form;
     stampTwoCells(f);
-    w.Edit4->setText(QStringLiteral("J. Auteur"));
+    testing::parts(w).Edit4->setText(QStringLiteral("J. Auteur"));
     f.dialogs.answers = {Answer::Yes};
     f.dialogs.fileNames = {name};
-    f.click(centreOf(w.Sav, &w));
-    const QImage saved = w.Vu->image().copy();
+    f.click(centreOf(testing::parts(w).Sav, &w));
+    const QImage saved = testing::parts(w).Vu->image().copy();
 
-    f.click(centreOf(w.Nouv, &w));
-    QVERIFY(w.Vu->image() != saved);
+    f.click(centreOf(testing::parts(w).Nouv, &w));
+    QVERIFY(testing::parts(w).Vu->image() != saved);
     f.dialogs.fileNames = {name};
-    f.click(centreOf(w.SpeedButton1, &w));
+    f.click(centreOf(testing::parts(w).SpeedButton1, &w));
     QVERIFY(f.dialogs.errors.isEmpty());
-    QCOMPARE(w.Vu->image(), saved);
+    QCOMPARE(testing::parts(w).Vu->image(), saved);
     // The fields are hidden and the loaded header shows through in the window.
-    QVERIFY(w.Edit2->isHidden() && w.Edit3->isHidden() && w.Edit4->isHidden());
+    QVERIFY(testing::parts(w).Edit2->isHidden() && testing::parts(w).Edit3->isHidden() && testing::parts(w).Edit4->isHidden());
     QCOMPARE(w.grabClient(QRect(10, 313, 1017, 20)), saved.copy(4, 6, 1017, 20));
     // BMTA brings them back with the texts the file kept.
-    f.click(centreOf(w.BMTA, &w));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("J. Auteur"));
-    QVERIFY(w.Edit4->isVisible());
+    f.click(centreOf(testing::parts(w).BMTA, &w));
+    QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("J. Auteur"));
+    QVERIFY(testing::parts(w).Edit4->isVisible());
 }
 
 void TestFiles::loadedPictures_data()
@@ -389,12 +389,12 @@ void TestFiles::loadedPictures()
     work(f);
     f.dialogs.answers = {Answer::No};   // the work on the sheet is not to be saved
     f.dialogs.fileNames = {name};
-    f.click(centreOf(w.SpeedButton1, &w));
+    f.click(centreOf(testing::parts(w).SpeedButton1, &w));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     QCOMPARE(f.dialogs.openDialogs, 1);
-    const QImage& s = w.Vu->image();
+    const QImage& s = testing::parts(w).Vu->image();
     QCOMPARE(s.size(), sheetSize);
-    QCOMPARE(w.Vu->size(), sheetSize);
+    QCOMPARE(testing::parts(w).Vu->size(), sheetSize);
     QCOMPARE(s.copy(QRect(QPoint(), pictureSize)), expected);
     if (sheetSize.height() > pictureSize.height())
         QCOMPARE(testing::darkPixels(s, QRect(0, pictureSize.height(), sheetSize.width(),
@@ -402,12 +402,12 @@ void TestFiles::loadedPictures()
                  0);
     // A new sheet's state around the loaded picture, the fields hidden.
     QCOMPARE(w.document().sheetHeight(), 684);
-    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
-    QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
-    QCOMPARE(w.BarD->pos(), QPoint(1169, 344));
-    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4})
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Ed1->caption(), QStringLiteral("Accord"));
+    QCOMPARE(testing::parts(w).BarD->pos(), QPoint(1169, 344));
+    for (ui::Edit* e : {testing::parts(w).Edit2, testing::parts(w).Edit3, testing::parts(w).Edit4})
         QVERIFY(e->isHidden());
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Titre de la chanson..."));
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Titre de la chanson..."));
 }
 
 void TestFiles::loadCancelledChangesNothing()
@@ -417,7 +417,7 @@ void TestFiles::loadCancelledChangesNothing()
     const Snapshot before = Snapshot::of(*f.form);
     f.dialogs.answers = {Answer::No};
     f.dialogs.fileNames = {QString()};
-    f.click(centreOf(f.form->SpeedButton1, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).SpeedButton1, f.form.get()));
     QCOMPARE(f.dialogs.openDialogs, 1);
     QVERIFY(Snapshot::of(*f.form) == before);
     QVERIFY(f.dialogs.errors.isEmpty());
@@ -465,7 +465,7 @@ void TestFiles::loadFailuresChangeNothing()
     const int limit = QImageReader::allocationLimit();
     if (limitMB)
         QImageReader::setAllocationLimit(limitMB);
-    f.click(centreOf(f.form->SpeedButton1, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).SpeedButton1, f.form.get()));
     QImageReader::setAllocationLimit(limit);
 
     QCOMPARE(f.dialogs.errors.size(), 1);
@@ -483,9 +483,9 @@ void TestFiles::loadWithoutGrille()
     Fixture f;
     WorkingFolder here(empty.path());
     f.dialogs.fileNames = {name};
-    f.click(centreOf(f.form->SpeedButton1, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).SpeedButton1, f.form.get()));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
-    QCOMPARE(f.form->Vu->image(), gridPicture(1025, 684));
+    QCOMPARE(testing::parts(*f.form).Vu->image(), gridPicture(1025, 684));
 }
 
 void TestFiles::stripIsCopiedOnlyWhileTheFieldsShow()
@@ -500,25 +500,25 @@ void TestFiles::stripIsCopiedOnlyWhileTheFieldsShow()
     Fixture f;
     TForm1& w = *f.form;
     f.dialogs.fileNames = {name};
-    f.click(centreOf(w.SpeedButton1, &w));
-    QCOMPARE(w.Vu->image(), loaded);
+    f.click(centreOf(testing::parts(w).SpeedButton1, &w));
+    QCOMPARE(testing::parts(w).Vu->image(), loaded);
 
     const QString saved = dir.filePath(QStringLiteral("sauvee.bmp"));
     f.dialogs.answers = {Answer::Yes, Answer::Cancel};
     f.dialogs.fileNames = {saved};
-    f.click(centreOf(w.Sav, &w));
-    f.click(centreOf(w.Impri, &w));
-    QCOMPARE(w.Vu->image(), loaded);
+    f.click(centreOf(testing::parts(w).Sav, &w));
+    f.click(centreOf(testing::parts(w).Impri, &w));
+    QCOMPARE(testing::parts(w).Vu->image(), loaded);
     QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), loaded);
 
     // With the fields shown again, a save copies their strip as usual (the file
     // dialog cancelled); a print puts it on the page only.
-    f.click(centreOf(w.BMTA, &w));
+    f.click(centreOf(testing::parts(w).BMTA, &w));
     const QImage expected = withStripCopied(w, 4);
     f.dialogs.answers = {Answer::Yes};
     f.dialogs.fileNames = {QString()};
-    f.click(centreOf(w.Sav, &w));
-    QCOMPARE(w.Vu->image(), expected);
+    f.click(centreOf(testing::parts(w).Sav, &w));
+    QCOMPARE(testing::parts(w).Vu->image(), expected);
 }
 
 // ------------------------------------------------------------------ printing
@@ -579,7 +579,7 @@ void TestFiles::dialogsOpenWhereFilesGo()
     auto save = [&](const QString& name) {
         f.dialogs.answers = {Answer::Yes};
         f.dialogs.fileNames = {name};
-        f.click(centreOf(w.Sav, &w));
+        f.click(centreOf(testing::parts(w).Sav, &w));
     };
     save(songs.filePath(QStringLiteral("une.bmp")));
     const QString first = f.dialogs.folders.value(0);
@@ -589,7 +589,7 @@ void TestFiles::dialogsOpenWhereFilesGo()
 
     // Then the folder last used, for loading as for saving.
     f.dialogs.fileNames = {QString()};
-    f.click(centreOf(w.SpeedButton1, &w));
+    f.click(centreOf(testing::parts(w).SpeedButton1, &w));
     QCOMPARE(f.dialogs.folders.value(1), songs.path());
     // A file saved in one of the program's folders does not bring the dialogs there.
     for (const QTemporaryDir* own : {&program, &installed}) {
@@ -621,7 +621,7 @@ void TestFiles::blankSheetIsNotOverwritten()
     for (const QString& name : refused) {
         f.dialogs.answers = {Answer::Yes};
         f.dialogs.fileNames = {name};
-        f.click(centreOf(w.Sav, &w));
+        f.click(centreOf(testing::parts(w).Sav, &w));
     }
     QCOMPARE(f.dialogs.errors.size(), refused.size());
     const QString error = f.dialogs.errors.first();
@@ -634,7 +634,7 @@ void TestFiles::blankSheetIsNotOverwritten()
     // Another name in the same folder is fine.
     f.dialogs.answers = {Answer::Yes};
     f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille-copie.bmp"))};
-    f.click(centreOf(w.Sav, &w));
+    f.click(centreOf(testing::parts(w).Sav, &w));
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(!w.history().modified());
 }

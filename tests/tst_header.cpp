@@ -34,14 +34,14 @@ QImage stripedSheet(int rows)
 // Something the user has done since start-up, for a new sheet to undo or keep.
 void dirty(TForm1& w)
 {
-    w.Img1Click(w.Img1);
-    w.Ed1->setCaption(QStringLiteral("C7"));
-    w.Choi->setText(QStringLiteral("3 lignes de mesures"));
-    w.ChoiChange(w.Choi);
-    w.Edit2->setText(QStringLiteral("4/4"));
-    w.Edit3->setText(QStringLiteral("Ma chanson"));
-    w.Edit2->move(w.Edit2->x(), 400);
-    w.BarD->move(300, 500);
+    w.Img1Click(testing::parts(w).Img1);
+    testing::parts(w).Ed1->setCaption(QStringLiteral("C7"));
+    testing::parts(w).Choi->setText(QStringLiteral("3 lignes de mesures"));
+    w.ChoiChange(testing::parts(w).Choi);
+    testing::parts(w).Edit2->setText(QStringLiteral("4/4"));
+    testing::parts(w).Edit3->setText(QStringLiteral("Ma chanson"));
+    testing::parts(w).Edit2->move(testing::parts(w).Edit2->x(), 400);
+    testing::parts(w).BarD->move(300, 500);
     QImage line(100, 1, QImage::Format_RGB32);
     line.fill(qRgb(200, 0, 0));
     w.history().put(QRect(200, 300, 100, 1), line, QStringLiteral("trait"));
@@ -109,10 +109,10 @@ void TestHeader::lineCountTable()
 void TestHeader::everyChooserItemHasItsHeight()
 {
     Fixture f;
-    QCOMPARE(f.form->Choi->count(), 8);
-    QCOMPARE(f.form->Choi->itemText(0), QStringLiteral("1 ligne de mesures"));
-    for (int i = 0; i < f.form->Choi->count(); ++i)
-        QCOMPARE(sheet::heightForChoice(f.form->Choi->itemText(i)).value_or(-1), 28 + 82 * (i + 1));
+    QCOMPARE(testing::parts(*f.form).Choi->count(), 8);
+    QCOMPARE(testing::parts(*f.form).Choi->itemText(0), QStringLiteral("1 ligne de mesures"));
+    for (int i = 0; i < testing::parts(*f.form).Choi->count(); ++i)
+        QCOMPARE(sheet::heightForChoice(testing::parts(*f.form).Choi->itemText(i)).value_or(-1), 28 + 82 * (i + 1));
 }
 
 void TestHeader::centredTitle_data()
@@ -190,7 +190,7 @@ void TestHeader::choiceTypedKeyByKey()
     QFETCH(int, rows);
     Fixture f;
     activate(f);
-    QLineEdit* box = f.form->Choi->lineEdit();
+    QLineEdit* box = testing::parts(*f.form).Choi->lineEdit();
     f.click(centreOf(box, f.form.get()));
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -215,7 +215,7 @@ void TestHeader::choicePickedFromTheList()
 {
     Fixture f;
     activate(f);
-    ui::ComboBox* choi = f.form->Choi;
+    ui::ComboBox* choi = testing::parts(*f.form).Choi;
     choi->showPopup();
     QAbstractItemView* list = choi->view();
     QTRY_VERIFY(list->isVisible());
@@ -224,7 +224,7 @@ void TestHeader::choicePickedFromTheList()
     QTRY_COMPARE(choi->text(), QStringLiteral("5 lignes de mesures"));
     QCOMPARE(f.form->document().sheetHeight(), 438);
     // Choosing a template resets the count.
-    f.click(centreOf(f.form->Img2, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Img2, f.form.get()));
     QCOMPARE(f.form->document().sheetHeight(), 684);
     QCOMPARE(choi->text(), QStringLiteral("8 lignes de mesures"));
 }
@@ -249,18 +249,18 @@ void TestHeader::leavingTheTitleCentresIt()
     QFETCH(QString, after);
     Fixture f;
     activate(f);
-    ui::Edit* e3 = f.form->Edit3;
+    ui::Edit* e3 = testing::parts(*f.form).Edit3;
     f.click(QPoint(400, 323));   // the part of the title field that the author's field leaves free
     QTRY_VERIFY(e3->hasFocus());
     e3->setText(title);
     QTest::keyClick(e3, Qt::Key_Tab);
-    QTRY_VERIFY(f.form->Edit4->hasFocus());
+    QTRY_VERIFY(testing::parts(*f.form).Edit4->hasFocus());
     QCOMPARE(e3->text(), after);
     // Leaving it again changes nothing.
     f.click(QPoint(400, 323));
     QTRY_VERIFY(e3->hasFocus());
-    f.click(centreOf(f.form->Edit2, f.form.get()));
-    QTRY_VERIFY(f.form->Edit2->hasFocus());
+    f.click(centreOf(testing::parts(*f.form).Edit2, f.form.get()));
+    QTRY_VERIFY(testing::parts(*f.form).Edit2->hasFocus());
     QCOMPARE(e3->text(), after);
 }
 
@@ -279,7 +279,7 @@ void TestHeader::doubleClickEmptiesAField()
     QFETCH(QPoint, at);
     Fixture f;
     auto* target = f.form->findChild<ui::Edit*>(field);
-    const QList<ui::Edit*> fields{f.form->Edit2, f.form->Edit3, f.form->Edit4};
+    const QList<ui::Edit*> fields{testing::parts(*f.form).Edit2, testing::parts(*f.form).Edit3, testing::parts(*f.form).Edit4};
     QStringList before;
     for (ui::Edit* e : fields)
         before << e->text();
@@ -292,20 +292,20 @@ void TestHeader::bmtaShowsTheFieldsWithTheirTexts()
 {
     Fixture f;
     TForm1& w = *f.form;
-    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4}) {
+    for (ui::Edit* e : {testing::parts(w).Edit2, testing::parts(w).Edit3, testing::parts(w).Edit4}) {
         e->setText(QStringLiteral("autre"));
         e->hide();
     }
-    w.Edit3->move(200, 500);
+    testing::parts(w).Edit3->move(200, 500);
     const QList<QObject*> order = w.children();
-    f.click(centreOf(w.BMTA, &w));
-    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4})
+    f.click(centreOf(testing::parts(w).BMTA, &w));
+    for (ui::Edit* e : {testing::parts(w).Edit2, testing::parts(w).Edit3, testing::parts(w).Edit4})
         QVERIFY(e->isVisible());
-    QCOMPARE(w.Edit2->text(), QStringLiteral("MesureTempo"));
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Titre de la chanson..."));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("Auteur du Titre"));
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("MesureTempo"));
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Titre de la chanson..."));
+    QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("Auteur du Titre"));
     // Neither moved nor restacked.
-    QCOMPARE(w.Edit3->pos(), QPoint(200, 500));
+    QCOMPARE(testing::parts(w).Edit3->pos(), QPoint(200, 500));
     QCOMPARE(w.children(), order);
 }
 
@@ -316,37 +316,37 @@ void TestHeader::newSheetResetsEverything()
     Fixture f;
     TForm1& w = *f.form;
     dirty(w);
-    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4})
+    for (ui::Edit* e : {testing::parts(w).Edit2, testing::parts(w).Edit3, testing::parts(w).Edit4})
         e->hide();
-    w.Edit4->lower();
+    testing::parts(w).Edit4->lower();
     f.dialogs.answers = {ui::Answer::No};   // the typed header is work: not saved
-    f.click(centreOf(w.Nouv, &w));
+    f.click(centreOf(testing::parts(w).Nouv, &w));
     QCOMPARE(f.dialogs.questions, QStringList{document::modifiedQuestion()});
     QVERIFY(f.dialogs.errors.isEmpty());
 
     QImage blank(QStringLiteral("Grille.bmp"));
     QVERIFY(!blank.isNull());
-    QCOMPARE(w.Vu->image(), blank.convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(w.Vu->size(), QSize(1025, 684));
+    QCOMPARE(testing::parts(w).Vu->image(), blank.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(testing::parts(w).Vu->size(), QSize(1025, 684));
     // Composer and line count.
-    QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
-    QVERIFY(!w.Ed1->isEnabled());
+    QCOMPARE(testing::parts(w).Ed1->caption(), QStringLiteral("Accord"));
+    QVERIFY(!testing::parts(w).Ed1->isEnabled());
     QCOMPARE(w.document().sheetHeight(), 684);
-    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
     // Fields shown, default texts, top 313, the author's field over the title's.
-    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4}) {
+    for (ui::Edit* e : {testing::parts(w).Edit2, testing::parts(w).Edit3, testing::parts(w).Edit4}) {
         QVERIFY(e->isVisible());
         QCOMPARE(e->y(), 313);
     }
-    QCOMPARE(w.Edit2->x(), 10);
-    QCOMPARE(w.Edit2->text(), QStringLiteral("MesureTempo"));
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Titre de la chanson..."));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("Auteur du Titre"));
+    QCOMPARE(testing::parts(w).Edit2->x(), 10);
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("MesureTempo"));
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Titre de la chanson..."));
+    QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("Auteur du Titre"));
     const QList<QObject*> order = w.children();
-    QVERIFY(order.indexOf(w.Edit2) < order.indexOf(w.Edit3));
-    QVERIFY(order.indexOf(w.Edit3) < order.indexOf(w.Edit4));
-    QCOMPARE(order.indexOf(w.Edit4), order.size() - 1);
-    QCOMPARE(w.childAt(750, 323), static_cast<QWidget*>(w.Edit4));
+    QVERIFY(order.indexOf(testing::parts(w).Edit2) < order.indexOf(testing::parts(w).Edit3));
+    QVERIFY(order.indexOf(testing::parts(w).Edit3) < order.indexOf(testing::parts(w).Edit4));
+    QCOMPARE(order.indexOf(testing::parts(w).Edit4), order.size() - 1);
+    QCOMPARE(w.childAt(750, 323), static_cast<QWidget*>(testing::parts(w).Edit4));
     // Signs home.
     for (const sheet::Item& item : sheet::items)
         QCOMPARE(w.findChild<QWidget*>(QString::fromLatin1(item.name))->pos(), item.home);
@@ -368,11 +368,11 @@ void TestHeader::newSheetFromOddGrille()
     QVERIFY(grille.save(dir.filePath(QStringLiteral("Grille.bmp")), "BMP"));
     Fixture f;
     WorkingFolder here(dir.path());
-    f.click(centreOf(f.form->Nouv, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Nouv, f.form.get()));
     QVERIFY(f.dialogs.errors.isEmpty());
-    const QImage& s = f.form->Vu->image();
+    const QImage& s = testing::parts(*f.form).Vu->image();
     QCOMPARE(s.size(), QSize(1025, 684));
-    QCOMPARE(f.form->Vu->size(), QSize(1025, 684));
+    QCOMPARE(testing::parts(*f.form).Vu->size(), QSize(1025, 684));
     const int kept = std::min(rows, 684);
     QCOMPARE(s.copy(0, 0, 1025, kept), stripedSheet(kept));
     if (kept < 684)
@@ -410,26 +410,26 @@ void TestHeader::newSheetWithoutGrille()
     Fixture f;
     TForm1& w = *f.form;
     dirty(w);
-    const QImage sheetBefore = w.Vu->image().copy();
+    const QImage sheetBefore = testing::parts(w).Vu->image().copy();
     WorkingFolder here(dir.path());
     f.dialogs.answers = {ui::Answer::No};
-    f.click(centreOf(w.Nouv, &w));
+    f.click(centreOf(testing::parts(w).Nouv, &w));
 
     // The composer is reset first.
-    QCOMPARE(w.Ed1->caption(), QStringLiteral("Accord"));
+    QCOMPARE(testing::parts(w).Ed1->caption(), QStringLiteral("Accord"));
     QCOMPARE(w.document().sheetHeight(), 684);
-    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
     // One error, naming the file by its full path and the reason.
     QCOMPARE(f.dialogs.errors.size(), 1);
     const QString error = f.dialogs.errors.first();
     QVERIFY2(error.contains(QDir::toNativeSeparators(QFileInfo(grille).absoluteFilePath())), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     // The rest is skipped: sheet, fields and signs as they were.
-    QCOMPARE(w.Vu->image(), sheetBefore);
-    QCOMPARE(w.Edit2->text(), QStringLiteral("4/4"));
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Ma chanson"));
-    QCOMPARE(w.Edit2->y(), 400);
-    QCOMPARE(w.BarD->pos(), QPoint(300, 500));
+    QCOMPARE(testing::parts(w).Vu->image(), sheetBefore);
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("4/4"));
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Ma chanson"));
+    QCOMPARE(testing::parts(w).Edit2->y(), 400);
+    QCOMPARE(testing::parts(w).BarD->pos(), QPoint(300, 500));
 }
 
 QTEST_MAIN(TestHeader)

@@ -66,7 +66,7 @@ void askForHelp(Fixture& f, bool withKey)
     if (withKey)
         f.key(Qt::Key_F1);
     else
-        f.click(testing::centreOf(f.form->Aid2));
+        f.click(testing::centreOf(testing::parts(*f.form).Aid2));
 }
 
 QTextBrowser* shownHelp(const Fixture& f)

@@ -34,10 +34,10 @@ void work(Fixture& f)
 {
     TForm1& w = *f.form;
     f.click(QPoint(30, 280));   // template 1
-    f.doubleClick(w.Ed1->geometry().center());
+    f.doubleClick(testing::parts(w).Ed1->geometry().center());
     f.doubleClick(QPoint(6 + 60, 307 + 60));
-    w.Edit3->setText(QStringLiteral("Ma chanson"));
-    w.Sup->setText(QStringLiteral("sus"));
+    testing::parts(w).Edit3->setText(QStringLiteral("Ma chanson"));
+    testing::parts(w).Sup->setText(QStringLiteral("sus"));
 }
 
 QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 fileSize)
@@ -259,7 +259,7 @@ void TestHostile::hostileLoads()
     const Snapshot before = Snapshot::of(*f.form);
     f.dialogs.answers.push_back(ui::Answer::No);   // the work on the sheet is not to be saved
     f.dialogs.fileNames.push_back(path);
-    press(f, f.form->SpeedButton1);
+    press(f, testing::parts(*f.form).SpeedButton1);
     if (loadedSize.isEmpty()) {
         QCOMPARE(f.dialogs.errors.size(), 1);
         const QString error = f.dialogs.errors.first();
@@ -269,8 +269,8 @@ void TestHostile::hostileLoads()
         QVERIFY(Snapshot::of(*f.form) == before);
     } else {
         QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
-        QCOMPARE(f.form->Vu->image().size(), loadedSize);
-        QVERIFY(!f.form->Edit3->isVisible());
+        QCOMPARE(testing::parts(*f.form).Vu->image().size(), loadedSize);
+        QVERIFY(!testing::parts(*f.form).Edit3->isVisible());
     }
 }
 
@@ -283,7 +283,7 @@ void TestHostile::directoryAndUnreadableFile()
 
     f.dialogs.answers.push_back(ui::Answer::No);
     f.dialogs.fileNames.push_back(dir.path());
-    press(f, f.form->SpeedButton1);
+    press(f, testing::parts(*f.form).SpeedButton1);
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(f.dialogs.errors.first().contains(QDir::toNativeSeparators(dir.path())));
     QVERIFY(Snapshot::of(*f.form) == before);
@@ -295,7 +295,7 @@ void TestHostile::directoryAndUnreadableFile()
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     f.dialogs.answers.push_back(ui::Answer::No);
     f.dialogs.fileNames.push_back(locked);
-    press(f, f.form->SpeedButton1);
+    press(f, testing::parts(*f.form).SpeedButton1);
     QCOMPARE(f.dialogs.errors.size(), 2);
     QVERIFY(f.dialogs.errors.last().contains(QDir::toNativeSeparators(locked)));
     QVERIFY(Snapshot::of(*f.form) == before);
@@ -329,14 +329,14 @@ void TestHostile::saveFailuresNameTheirReason()
     work(f);
     f.dialogs.answers.push_back(ui::Answer::Yes);
     f.dialogs.fileNames.push_back(place.target);
-    press(f, f.form->Sav);
+    press(f, testing::parts(*f.form).Sav);
     QCOMPARE(f.dialogs.errors.size(), 1);
     const QString error = f.dialogs.errors.first();
     QVERIFY2(error.contains(QDir::toNativeSeparators(place.target)) && error.contains(reason), qPrintable(error));
     if (trap == Trap::ProtectedFolder)
         QVERIFY2(error.contains(QStringLiteral("le dossier « %1 »").arg(place.folder)), qPrintable(error));
     QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!f.form->ExportImage);
+    QVERIFY(!testing::parts(*f.form).ExportImage);
     // The earlier sheet is there byte for byte, or still nothing is; no half-written
     // temporary file is left beside it.
     if (oldFile)
@@ -371,20 +371,20 @@ void TestHostile::brokenBlankSheet()
     {
         Fixture f;
         work(f);
-        const QImage sheet = f.form->Vu->image().copy();
+        const QImage sheet = testing::parts(*f.form).Vu->image().copy();
         f.click(QPoint(160, 285));   // template 2, to see the composer reset
         f.dialogs.answers.push_back(ui::Answer::No);
-        press(f, f.form->Nouv);
-        QVERIFY(!f.form->Ed2G->isEnabled());
-        QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Accord"));
+        press(f, testing::parts(*f.form).Nouv);
+        QVERIFY(!testing::parts(*f.form).Ed2G->isEnabled());
+        QCOMPARE(testing::parts(*f.form).Ed1->caption(), QStringLiteral("Accord"));
         if (sheetSize.isEmpty()) {
             QCOMPARE(f.dialogs.errors.size(), 1);
             QVERIFY2(f.dialogs.errors.first().contains(QStringLiteral("Grille.bmp")), qPrintable(f.dialogs.errors.first()));
-            QCOMPARE(f.form->Vu->image(), sheet);
-            QCOMPARE(f.form->Edit3->text(), QStringLiteral("Ma chanson"));
+            QCOMPARE(testing::parts(*f.form).Vu->image(), sheet);
+            QCOMPARE(testing::parts(*f.form).Edit3->text(), QStringLiteral("Ma chanson"));
         } else {
             QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
-            QCOMPARE(f.form->Vu->image().size(), sheetSize);
+            QCOMPARE(testing::parts(*f.form).Vu->image().size(), sheetSize);
         }
     }
 }

@@ -216,7 +216,7 @@ void TestInstall::newSheetFromInstalledFiles()
     const QImage& blank = installedBlank_;
     {
         Fixture f;
-        QCOMPARE(blank.convertToFormat(QImage::Format_RGB32), f.form->Vu->image());
+        QCOMPARE(blank.convertToFormat(QImage::Format_RGB32), testing::parts(*f.form).Vu->image());
     }
     // Marked, it shows which copy a new sheet was read from.
     const QImage installedSheet = marked(blank, 3);
@@ -229,9 +229,9 @@ void TestInstall::newSheetFromInstalledFiles()
     WorkingFolder here(work.path());
     // The folders the installed binary looks in, found from its own folder.
     Fixture f(app::dataFolders(installed(QStringLiteral("bin"))));
-    f.click(centreOf(f.form->Nouv, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Nouv, f.form.get()));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
-    QCOMPARE(f.form->Vu->image(), ownCopy ? ownSheet : installedSheet);
+    QCOMPARE(testing::parts(*f.form).Vu->image(), ownCopy ? ownSheet : installedSheet);
 }
 
 void TestInstall::blankSheetNowhere()
@@ -239,15 +239,15 @@ void TestInstall::blankSheetNowhere()
     QTemporaryDir bin, data;
     WorkingFolder here(elsewhere_.path());
     Fixture f({bin.path(), data.path()});
-    const QImage before = f.form->Vu->image().copy();
-    f.click(centreOf(f.form->Nouv, f.form.get()));
+    const QImage before = testing::parts(*f.form).Vu->image().copy();
+    f.click(centreOf(testing::parts(*f.form).Nouv, f.form.get()));
     // The usual error for the working folder's file, naming the other places too.
     QCOMPARE(f.dialogs.errors.size(), 1);
     const QString error = f.dialogs.errors.first();
     QVERIFY2(error.contains(QStringLiteral("n'existe pas")), qPrintable(error));
     for (const QString& folder : {elsewhere_.path(), bin.path(), data.path()})
         QVERIFY2(error.contains(QStringLiteral("« %1/Grille.bmp »").arg(QDir::cleanPath(folder))), qPrintable(error));
-    QCOMPARE(f.form->Vu->image(), before);
+    QCOMPARE(testing::parts(*f.form).Vu->image(), before);
 }
 
 void TestInstall::helpFromInstalledFiles_data()
@@ -268,7 +268,7 @@ void TestInstall::helpFromInstalledFiles()
     }
     WorkingFolder here(start.path());
     Fixture f(app::dataFolders(installed(QStringLiteral("bin"))));
-    f.click(centreOf(f.form->Aid2, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Aid2, f.form.get()));
     QVERIFY(f.dialogs.errors.isEmpty());
     QCOMPARE(f.browser.opened.size(), 1);
     QCOMPARE(f.browser.opened.first(),

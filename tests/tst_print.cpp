@@ -53,7 +53,7 @@ QImage printedSheet(TForm1& w)
     QImage expected = withStripCopied(w, sheet::PrintStripLeft);
     const QRect print = sheet::stripDestination(sheet::PrintStripLeft);
     const QImage strip = sheet::andShrink(
-        w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))), print.size());
+        w.grabClient(QRect(testing::parts(w).Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))), print.size());
     for (int y = 0; y < print.height(); ++y)
         for (int x = sheet::SaveStripLeft; x < print.left(); ++x)
             expected.setPixel(x, print.top() + y, strip.pixel(0, y));
@@ -351,19 +351,19 @@ void TestPrint::printAnswers()
     TForm1& w = *f.form;
     stampTwoCells(f);
     chooseLines(w, 8);
-    const QImage before = w.Vu->image().copy();
+    const QImage before = testing::parts(w).Vu->image().copy();
     const QImage expected = printedSheet(w);
     const QString undo = w.history().undoText();
     f.dialogs.answers = {answer};
-    f.click(centreOf(w.Impri, &w));
+    f.click(centreOf(testing::parts(w).Impri, &w));
 
     QCOMPARE(f.dialogs.questions, QStringList{files::printQuestion()});
     // The header goes onto the page only: the sheet and its history stay, whatever
     // the answer.
-    QCOMPARE(w.Vu->image(), before);
+    QCOMPARE(testing::parts(w).Vu->image(), before);
     QCOMPARE(w.history().undoText(), undo);
     QVERIFY(f.dialogs.errors.isEmpty());
-    QVERIFY(!w.ExportImage);
+    QVERIFY(!testing::parts(w).ExportImage);
     if (!printed) {
         QVERIFY(f.printer.targets.isEmpty());
         QVERIFY(f.printer.orientations.isEmpty());
@@ -387,12 +387,12 @@ void TestPrint::printAfterASave()
     Fixture f;
     TForm1& w = *f.form;
     stampTwoCells(f);
-    w.Edit2->setText(QStringLiteral("4/4 Swing"));
+    testing::parts(w).Edit2->setText(QStringLiteral("4/4 Swing"));
     f.dialogs.answers = {Answer::Yes, Answer::Yes};
     f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille.bmp"))};
     f.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!w.history().modified());
-    f.click(centreOf(w.Impri, &w));
+    f.click(centreOf(testing::parts(w).Impri, &w));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     QCOMPARE(f.printer.pictures.size(), 1);
     QVERIFY(!w.history().modified());
@@ -419,7 +419,7 @@ void TestPrint::printAfterALandscapeJob()
     Fixture f;
     f.printer.page = QSize(7016, 4960);   // as a printer left in landscape reports it
     f.dialogs.answers = {Answer::No};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.printer.targets.size(), 1);
     const QRect r = f.printer.targets.first();
     QCOMPARE(QRect(r.left(), r.top(), r.x() + r.width(), r.y() + r.height()), QRect(100, 300, 4860, 4962));
@@ -430,7 +430,7 @@ void TestPrint::printOneLine()
     Fixture f;
     chooseLines(*f.form, 1);
     f.dialogs.answers = {Answer::Yes};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.printer.pictures.size(), 1);
     QCOMPARE(f.printer.pictures.first(), printedSheet(*f.form).copy(0, 0, 1025, 110));
     // Stretched over the whole rectangle all the same.
@@ -454,21 +454,21 @@ void TestPrint::printWithoutPrinter()
     QFETCH(int, saveDialogs);
     Fixture f;
     f.printer.present = false;
-    const QImage before = f.form->Vu->image().copy();
+    const QImage before = testing::parts(*f.form).Vu->image().copy();
     f.dialogs.answers = {answer, Answer::Yes};
     f.dialogs.fileNames = {fileName};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     // Only the offer of a PDF file, which says why.
     QCOMPARE(f.dialogs.questions, QStringList{files::pdfInsteadQuestion()});
     QVERIFY(f.dialogs.questions.first().contains(QStringLiteral("imprimante")));
     QCOMPARE(f.dialogs.saveDialogs, saveDialogs);
     // Nothing else: no header copy, no job, no message.
-    QCOMPARE(f.form->Vu->image(), before);
+    QCOMPARE(testing::parts(*f.form).Vu->image(), before);
     QVERIFY(f.printer.targets.isEmpty());
     QVERIFY(f.printer.pdfFiles.isEmpty());
     QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!f.form->ExportImage);
+    QVERIFY(!testing::parts(*f.form).ExportImage);
 }
 
 void TestPrint::printToPdfWithoutPrinter()
@@ -483,17 +483,17 @@ void TestPrint::printToPdfWithoutPrinter()
     stampTwoCells(f);
     chooseLines(w, 3);
     f.printer.present = false;
-    const QImage before = w.Vu->image().copy();
+    const QImage before = testing::parts(w).Vu->image().copy();
     f.dialogs.answers = {Answer::Yes, Answer::No};   // a PDF file, in portrait
     f.dialogs.fileNames = {pdf};
-    f.click(centreOf(w.Impri, &w));
+    f.click(centreOf(testing::parts(w).Impri, &w));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     QCOMPARE(f.dialogs.questions, (QStringList{files::pdfInsteadQuestion(), files::printQuestion()}));
     QCOMPARE(f.dialogs.saveSuffixes, QStringList{QStringLiteral("pdf")});
     QCOMPARE(f.printer.pdfFiles, QStringList{pdf});
     QVERIFY(f.printer.targets.isEmpty());
-    QCOMPARE(w.Vu->image(), before);
-    QVERIFY(!w.ExportImage);
+    QCOMPARE(testing::parts(w).Vu->image(), before);
+    QVERIFY(!testing::parts(w).ExportImage);
     QCOMPARE(f.dialogs.messages, QStringList{files::pdfPrintedMessage(pdf)});
     QVERIFY(f.dialogs.messages.first().contains(pdf));
     // Only the PDF is left in the folder.
@@ -547,7 +547,7 @@ void TestPrint::pdfNamedAsPdf()
     if (existing)
         f.dialogs.answers.push_back(replace);
     f.dialogs.answers.push_back(Answer::Yes);   // landscape
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     // The dialog's own overwrite question covered the name it returned; the name
     // with ".pdf" added gets one of its own.
@@ -647,12 +647,12 @@ void TestPrint::pdfThatCannotBeWritten()
     f.printer.present = false;
     f.dialogs.answers = {Answer::Yes, Answer::Yes};
     f.dialogs.fileNames = {target};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.dialogs.errors.size(), 1);
     const QString error = f.dialogs.errors.first();
     QVERIFY2(error.contains(QDir::toNativeSeparators(target)) && error.contains(reason), qPrintable(error));
     QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!f.form->ExportImage);
+    QVERIFY(!testing::parts(*f.form).ExportImage);
     // Nothing left behind, and an earlier file as it was.
     QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), before);
     if (where.startsWith(QStringLiteral("full:")))
@@ -663,14 +663,14 @@ void TestPrint::printerLostBetweenJobs()
 {
     Fixture f;
     f.dialogs.answers = {Answer::Yes};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.printer.targets.size(), 1);
     QCOMPARE(f.dialogs.messages.size(), 1);
 
     // The printer goes away; the next job says so, naming it, and prints nothing.
     f.printer.present = false;
     f.dialogs.answers = {Answer::Yes};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.dialogs.errors,
              QStringList{QStringLiteral("L'imprimante \u00ab Bureau \u00bb n'est plus disponible : "
                                         "la grille n'a pas \u00e9t\u00e9 imprim\u00e9e.")});
@@ -679,14 +679,14 @@ void TestPrint::printerLostBetweenJobs()
 
     // From then on there is no printer: a PDF file is offered.
     f.dialogs.answers = {Answer::No};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.dialogs.questions.last(), files::pdfInsteadQuestion());
     QCOMPARE(f.dialogs.errors.size(), 1);
 
     // Back again: printed as before.
     f.printer.present = true;
     f.dialogs.answers = {Answer::No};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.printer.targets.size(), 2);
     QCOMPARE(f.dialogs.messages.size(), 2);
 }
@@ -696,10 +696,10 @@ void TestPrint::printJobFails()
     Fixture f;
     f.printer.failJob = true;
     f.dialogs.answers = {Answer::No};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("L'impression a \u00e9chou\u00e9.")});
     QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(!f.form->ExportImage);
+    QVERIFY(!testing::parts(*f.form).ExportImage);
 }
 
 // The program's own printer service on a real print service: a job that is
@@ -711,7 +711,7 @@ void TestPrint::realPrintServerRefusesOrGoes()
         QSKIP(qPrintable(why));
     const std::unique_ptr<ui::Printer> printer = ui::makeDefaultPrinter();
     Fixture f(*printer);
-    const QPoint impri = centreOf(f.form->Impri, f.form.get());
+    const QPoint impri = centreOf(testing::parts(*f.form).Impri, f.form.get());
     f.dialogs.answers = {Answer::Yes};
     f.click(impri);
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
@@ -824,7 +824,7 @@ void TestPrint::printToPdf()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage printed = printedSheet(form);
     dialogs.answers = {Answer::Yes};
-    form.ImpriClick(form.Impri);
+    form.ImpriClick(testing::parts(form).Impri);
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(QFileInfo(pdf).size() > 0);
@@ -965,11 +965,11 @@ void TestPrint::sharpLinesAtEveryResolution()
     const QString pdf = dir.filePath(QStringLiteral("grille.pdf"));
     Fixture f;
     stampTwoCells(f);
-    f.form->Edit3->setText(QStringLiteral("Les feuilles mortes"));
+    testing::parts(*f.form).Edit3->setText(QStringLiteral("Les feuilles mortes"));
     f.printer.present = false;   // the page goes to a PDF file
     f.dialogs.answers = {Answer::Yes, Answer::Yes};
     f.dialogs.fileNames = {pdf};
-    f.click(centreOf(f.form->Impri, f.form.get()));
+    f.click(centreOf(testing::parts(*f.form).Impri, f.form.get()));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
 
     QProcess render;
@@ -983,7 +983,7 @@ void TestPrint::sharpLinesAtEveryResolution()
     QImageReader::setAllocationLimit(limit);
     QVERIFY(!page.isNull());
     QCOMPARE(page.format(), QImage::Format_Grayscale8);
-    const QImage sheetPixels = files::exportPicture(f.form->Vu->image(), sheet::Height);
+    const QImage sheetPixels = files::exportPicture(testing::parts(*f.form).Vu->image(), sheet::Height);
 
     // Where the sheet's pixel edges fall on this raster.
     const QSize a4 = ui::makePdfPrinter(pdf)->pageSizePixels();
@@ -1071,9 +1071,9 @@ void TestPrint::helpFromAFolderWithSpaces()
     {
         WorkingFolder here(start);
         Fixture f;
-        startDir = f.form->StartDir;
+        startDir = testing::parts(*f.form).StartDir;
         QDir::setCurrent(root.path());   // a later change of folder does not count
-        f.click(centreOf(f.form->Aid2, f.form.get()));
+        f.click(centreOf(testing::parts(*f.form).Aid2, f.form.get()));
         QCOMPARE(f.browser.opened.size(), 1);
         const QUrl url = f.browser.opened.first();
         QVERIFY(url.isLocalFile());

@@ -192,7 +192,7 @@ void TestScreen::opensFittedAndScrollsToEveryControl()
         QVERIFY(qAbs(w.frameGeometry().center().x() - area.center().x()) <= 1);
         QVERIFY(qAbs(w.frameGeometry().center().y() - area.center().y()) <= 1);
     }
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->Vu));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(*f.form).Vu));
     // Tab goes round the form's stops and no others: the scrolling window
     // around it is none, nor is anything that shows no focus.
     QCOMPARE(testing::tabRound(layout::tabOrder().size()), layout::tabOrder() << layout::tabOrder().first());
@@ -236,17 +236,17 @@ void TestScreen::resizedWindowWidensTheMenuOrScrolls()
 {
     SCREEN_OR_SKIP(s, QSize(1600, 1200));
     Fixture f(s);
-    const QRect panel = f.form->Shape2->geometry();
+    const QRect panel = testing::parts(*f.form).Shape2->geometry();
     f.host->resize(1590, 1100);
     QTRY_COMPARE(f.form->size(), QSize(1590, 1100));
-    QCOMPARE(f.form->PanelMenu->width(), 1590 - 6);
-    QCOMPARE(f.form->Shape2->geometry(), panel);
+    QCOMPARE(testing::parts(*f.form).PanelMenu->width(), 1590 - 6);
+    QCOMPARE(testing::parts(*f.form).Shape2->geometry(), panel);
     QVERIFY(!f.host->horizontalScrollBar()->isVisible());
 
     f.host->resize(1000, 700);
     QTRY_VERIFY(f.host->horizontalScrollBar()->isVisible());
     QCOMPARE(f.form->size(), Content);
-    QCOMPARE(f.form->PanelMenu->width(), Content.width() - 6);
+    QCOMPARE(testing::parts(*f.form).PanelMenu->width(), Content.width() - 6);
     QVERIFY(f.host->verticalScrollBar()->isVisible());
 }
 
@@ -272,17 +272,17 @@ void TestScreen::stampIntoTheLastLineWithTheTemplateOutOfView()
     Fixture f(s);
     TForm1& w = *f.form;
     scrollTo(f, 0, 0);
-    f.click(f.onWindow(w.Img6->geometry().center()));   // template 6, "%"
-    QVERIFY(w.Ed6->isEnabled());
+    f.click(f.onWindow(testing::parts(w).Img6->geometry().center()));   // template 6, "%"
+    QVERIFY(testing::parts(w).Ed6->isEnabled());
     const QPoint lineOne(6 + 3 * 128 + 60, 307 + 27 + 40);
     stampAt(f, lineOne);
-    const QImage first = w.Vu->image().copy(sheet::stampDestination({3, 0}));
+    const QImage first = testing::parts(w).Vu->image().copy(sheet::stampDestination({3, 0}));
 
     scrollToEnd(f);
-    QVERIFY2(!inView(f).intersects(w.Img6->geometry()), "the template is out of view");
+    QVERIFY2(!inView(f).intersects(testing::parts(w).Img6->geometry()), "the template is out of view");
     const QPoint lineEight(6 + 3 * 128 + 60, 307 + 27 + 7 * 82 + 40);
     stampAt(f, lineEight);
-    const QImage last = w.Vu->image().copy(sheet::stampDestination({3, 7}));
+    const QImage last = testing::parts(w).Vu->image().copy(sheet::stampDestination({3, 7}));
     QCOMPARE(last, first);
     // The template's frame and its sign, not a blank cell.
     QCOMPARE(testing::darkPixels(last, QRect(0, 0, 128, 1)), 128);
@@ -294,19 +294,19 @@ void TestScreen::headerStripCopiedWhileScrolledAway()
     SCREEN_OR_SKIP(s, QSize(1280, 720));
     Fixture f(s);
     TForm1& w = *f.form;
-    w.Edit3->setText(QStringLiteral("Le titre"));
-    const QImage blank = w.Vu->image();
+    testing::parts(w).Edit3->setText(QStringLiteral("Le titre"));
+    const QImage blank = testing::parts(w).Vu->image();
     scrollTo(f, 0, 0);
     w.copyHeaderStrip(4);
-    const QImage inSight = w.Vu->image();
+    const QImage inSight = testing::parts(w).Vu->image();
     QVERIFY(inSight != blank);
 
     w.history().undo();
-    QCOMPARE(w.Vu->image(), blank);
+    QCOMPARE(testing::parts(w).Vu->image(), blank);
     scrollToEnd(f);
-    QVERIFY2(!inView(f).intersects(w.Edit2->geometry()), "the header's left end is out of view");
+    QVERIFY2(!inView(f).intersects(testing::parts(w).Edit2->geometry()), "the header's left end is out of view");
     w.copyHeaderStrip(4);
-    QCOMPARE(w.Vu->image(), inSight);
+    QCOMPARE(testing::parts(w).Vu->image(), inSight);
 }
 
 // A sign is carried from the panel past the left edge of the view, which scrolls
@@ -321,12 +321,12 @@ void TestScreen::signCarriedOntoATemplateAndSentHomeWhileScrolled()
     QScrollBar* h = f.host->horizontalScrollBar();
     scrollTo(f, h->maximum(), 0);
     QVERIFY(h->value() > 100);
-    QVERIFY(!inView(f).intersects(w.Img1->geometry()));
+    QVERIFY(!inView(f).intersects(testing::parts(w).Img1->geometry()));
     const QPoint grip(4, 4);
-    const QPoint target = w.Img1->pos() + QPoint(10, 5);
-    QVERIFY(carryAcrossTheView(f, w.fois3->pos() + grip, QPoint(2, 250), [&] { return h->value() == 0; },
+    const QPoint target = testing::parts(w).Img1->pos() + QPoint(10, 5);
+    QVERIFY(carryAcrossTheView(f, testing::parts(w).fois3->pos() + grip, QPoint(2, 250), [&] { return h->value() == 0; },
                                target + grip));
-    QCOMPARE(w.fois3->pos(), target);
+    QCOMPARE(testing::parts(w).fois3->pos(), target);
     QCOMPARE(ui::screenCursor(), ui::crDefault);
 
     scrollTo(f, 20, 0);
@@ -346,7 +346,7 @@ void TestScreen::signCarriedOntoATemplateAndSentHomeWhileScrolled()
     safety.stop();
     f.release(f.onWindow(at));
     QVERIFY2(!rescued, "the move after the double click ended by itself");
-    QCOMPARE(w.fois3->pos(), QPoint(1404, 394));
+    QCOMPARE(testing::parts(w).fois3->pos(), QPoint(1404, 394));
     QCOMPARE(f.pointer.warps, QList<QPoint>{QPoint(910, 270)});
     QVERIFY(!ui::InputState::instance().leftButtonDown());
 }
@@ -361,21 +361,21 @@ void TestScreen::chordDraggedAcrossTheWholePalette()
     QScrollBar* h = f.host->horizontalScrollBar();
     scrollTo(f, 0, 0);
     f.click(f.onWindow(QPoint(30, 280)));
-    QVERIFY(w.Ed1->isEnabled());
+    QVERIFY(testing::parts(w).Ed1->isEnabled());
     scrollTo(f, h->maximum(), 0);
     const QPoint cell(8 + 63 * 23 + 30, 34 + 16 * 2 + 7);
     QVERIFY(inView(f).contains(cell));
-    QVERIFY(!inView(f).contains(w.Ed1->geometry().center()));
-    const QString chord = w.SGOr->cell(23, 2);
+    QVERIFY(!inView(f).contains(testing::parts(w).Ed1->geometry().center()));
+    const QString chord = testing::parts(w).SGOr->cell(23, 2);
 
     f.press(f.onWindow(cell));
     f.move(f.onWindow(cell + QPoint(-10, 0)));
     QVERIFY(ui::DragController::instance().active());
     f.move(QPoint(1, 250));
     QTRY_COMPARE(h->value(), 0);
-    f.move(f.onWindow(w.Ed1->geometry().center()));
-    f.release(f.onWindow(w.Ed1->geometry().center()));
-    QCOMPARE(w.Ed1->caption(), chord);
+    f.move(f.onWindow(testing::parts(w).Ed1->geometry().center()));
+    f.release(f.onWindow(testing::parts(w).Ed1->geometry().center()));
+    QCOMPARE(testing::parts(w).Ed1->caption(), chord);
 }
 
 int main(int argc, char* argv[])

@@ -96,7 +96,7 @@ void TestSigns::dropRule()
 void TestSigns::windowMoverSettings()
 {
     Fixture f;
-    TJControl& m = *f.form->JControl1;
+    TJControl& m = *testing::parts(*f.form).JControl1;
     QCOMPARE(m.MRAction(), TMRAction::aMove);
     QCOMPARE(m.MoveCombiKey(), TCombiKey::cNone);
     QCOMPARE(m.ResizeCombiKey(), TCombiKey::cAlt);
@@ -111,7 +111,7 @@ void TestSigns::windowMoverSettings()
 void TestSigns::signFollowsThePointerAndStays()
 {
     Fixture f;
-    QWidget* bar = f.form->BarG;
+    QWidget* bar = testing::parts(*f.form).BarG;
     const QPoint grip(3, 40);
     moveItem(f, bar->pos() + grip, QPoint(22, 207) + grip);
     QCOMPARE(bar->pos(), QPoint(22, 207));
@@ -142,32 +142,32 @@ void TestSigns::dropRuleThroughTheWindow()
     Fixture f;
     f.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    f.form->Edit0->setFocus();
+    testing::parts(*f.form).Edit0->setFocus();
     QWidget* w = f.form->findChild<QWidget*>(name);
     const QPoint grip(2, 2);
     moveItem(f, w->pos() + grip, to + grip);
     QCOMPARE(w->pos(), expected);
-    QCOMPARE(QApplication::focusWidget() == f.form->SGOr, paletteFocused);
+    QCOMPARE(QApplication::focusWidget() == testing::parts(*f.form).SGOr, paletteFocused);
 }
 
 void TestSigns::movingABarAppliesTheRuleToAllSmallItems()
 {
     Fixture f;
-    f.form->Intro->move(300, 500);
-    f.form->fois4->move(1200, 950);
-    f.form->TL->move(1025, 600);
-    moveItem(f, f.form->BarD->pos() + QPoint(5, 5), QPoint(1300, 600));
-    QCOMPARE(f.form->BarD->pos(), QPoint(1295, 595));
-    QCOMPARE(f.form->Intro->pos(), QPoint(300, 220));
-    QCOMPARE(f.form->fois4->pos(), QPoint(1200, 394));
-    QCOMPARE(f.form->TL->pos(), QPoint(1025, 600));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->SGOr));
+    testing::parts(*f.form).Intro->move(300, 500);
+    testing::parts(*f.form).fois4->move(1200, 950);
+    testing::parts(*f.form).TL->move(1025, 600);
+    moveItem(f, testing::parts(*f.form).BarD->pos() + QPoint(5, 5), QPoint(1300, 600));
+    QCOMPARE(testing::parts(*f.form).BarD->pos(), QPoint(1295, 595));
+    QCOMPARE(testing::parts(*f.form).Intro->pos(), QPoint(300, 220));
+    QCOMPARE(testing::parts(*f.form).fois4->pos(), QPoint(1200, 394));
+    QCOMPARE(testing::parts(*f.form).TL->pos(), QPoint(1025, 600));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(*f.form).SGOr));
 }
 
 void TestSigns::rightButtonMovesNothing()
 {
     Fixture f;
-    QWidget* s = f.form->S1;
+    QWidget* s = testing::parts(*f.form).S1;
     const QPoint start = s->pos();
     f.press(start + QPoint(3, 3), Qt::RightButton);
     f.move(QPoint(400, 400));
@@ -209,7 +209,7 @@ void TestSigns::doubleClickSendsHome()
 void TestSigns::moveAfterDoubleClickEndsWithoutTheUsersRelease()
 {
     Fixture f;
-    QWidget* w = f.form->fois3;
+    QWidget* w = testing::parts(*f.form).fois3;
     w->move(200, 250);   // where the drop rule leaves it
     QVERIFY(doubleClickItem(f, w->pos() + QPoint(5, 5)));
     QCOMPARE(w->pos(), QPoint(1404, 394));
@@ -318,8 +318,8 @@ void TestSigns::quickDragsLandWhereReleased()
     Fixture f;
     TForm1& w = *f.form;
     const QList<std::pair<QWidget*, QPoint>> drops = {
-        {w.Intro, {40, 212}}, {w.BarD, {22, 207}}, {w.fois2, {300, 230}},
-        {w.BarG3, {700, 600}}, {w.S1, {1250, 347}}, {w.Sup, {600, 250}},
+        {testing::parts(w).Intro, {40, 212}}, {testing::parts(w).BarD, {22, 207}}, {testing::parts(w).fois2, {300, 230}},
+        {testing::parts(w).BarG3, {700, 600}}, {testing::parts(w).S1, {1250, 347}}, {testing::parts(w).Sup, {600, 250}},
     };
     const QPoint grip(3, 3);
     for (const auto& [item, to] : drops) {
@@ -339,16 +339,16 @@ void TestSigns::stampCarriesWhatLiesOverTheTemplate()
 {
     Fixture f;
     TForm1& w = *f.form;
-    f.click(centreOf(w.Img1));                     // template 1, its slot still disabled
-    f.doubleClick(centreOf(w.Ed1));                // the typed chord
-    moveItem(f, w.BarG->pos() + QPoint(1, 40), QPoint(22, 207) + QPoint(1, 40));
-    moveItem(f, w.Intro->pos() + QPoint(2, 2), QPoint(40, 212) + QPoint(2, 2));
-    QCOMPARE(w.BarG->pos(), QPoint(22, 207));
-    QCOMPARE(w.Intro->pos(), QPoint(40, 212));
+    f.click(centreOf(testing::parts(w).Img1));                     // template 1, its slot still disabled
+    f.doubleClick(centreOf(testing::parts(w).Ed1));                // the typed chord
+    moveItem(f, testing::parts(w).BarG->pos() + QPoint(1, 40), QPoint(22, 207) + QPoint(1, 40));
+    moveItem(f, testing::parts(w).Intro->pos() + QPoint(2, 2), QPoint(40, 212) + QPoint(2, 2));
+    QCOMPARE(testing::parts(w).BarG->pos(), QPoint(22, 207));
+    QCOMPARE(testing::parts(w).Intro->pos(), QPoint(40, 212));
 
-    const QImage blank = w.Vu->image().copy(QRect(0, 27, 128, 82));
-    f.doubleClick(w.Vu->mapTo(&w, QPoint(60, 60)));   // cell (0, 0)
-    const QImage cell = w.Vu->image().copy(QRect(0, 27, 128, 82));
+    const QImage blank = testing::parts(w).Vu->image().copy(QRect(0, 27, 128, 82));
+    f.doubleClick(testing::parts(w).Vu->mapTo(&w, QPoint(60, 60)));   // cell (0, 0)
+    const QImage cell = testing::parts(w).Vu->image().copy(QRect(0, 27, 128, 82));
     // The bar's dots (columns 7 to 10 of the sign, rows 22 to 25) are in the cell,
     // where a template alone is white.
     QVERIFY(testing::darkPixels(blank, QRect(7, 22, 4, 4)) == 0);
@@ -358,9 +358,9 @@ void TestSigns::stampCarriesWhatLiesOverTheTemplate()
     QCOMPARE(cell, sheet::andShrink(w.grabClient(QRect(22, 207, 129, 83)), QSize(128, 82)));
 
     // Choosing a template sends everything home.
-    f.click(centreOf(w.Img2) + QPoint(0, 30));     // below its slots
-    QCOMPARE(w.BarG->pos(), QPoint(1149, 344));
-    QCOMPARE(w.Intro->pos(), QPoint(1392, 347));
+    f.click(centreOf(testing::parts(w).Img2) + QPoint(0, 30));     // below its slots
+    QCOMPARE(testing::parts(w).BarG->pos(), QPoint(1149, 344));
+    QCOMPARE(testing::parts(w).Intro->pos(), QPoint(1392, 347));
 }
 
 QTEST_MAIN(TestSigns)

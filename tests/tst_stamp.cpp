@@ -199,10 +199,10 @@ void TestStamp::stampThroughTheWindow()
     QFETCH(QPoint, press);
     QFETCH(QRect, changed);
     Fixture f;
-    fill({f.form->Ed1});
-    const QImage before = f.form->Vu->image().copy();
+    fill({testing::parts(*f.form).Ed1});
+    const QImage before = testing::parts(*f.form).Vu->image().copy();
     f.doubleClick(onSheet(press.x(), press.y()));
-    const QImage after = f.form->Vu->image();
+    const QImage after = testing::parts(*f.form).Vu->image();
     QCOMPARE(after.size(), QSize(1025, 684));
     const QRect diff = changedArea(before, after);
     if (changed.isEmpty()) {
@@ -213,8 +213,8 @@ void TestStamp::stampThroughTheWindow()
     // changed area may be smaller), and the frame lies on its left and top lines.
     QVERIFY(changed.contains(diff));
     QVERIFY(!diff.isEmpty());
-    QCOMPARE(f.form->SheetX, press.x());
-    QCOMPARE(f.form->SheetY, press.y());
+    QCOMPARE(testing::parts(*f.form).SheetX, press.x());
+    QCOMPARE(testing::parts(*f.form).SheetY, press.y());
     for (int x = changed.left(); x <= changed.right(); ++x) {
         QCOMPARE(after.pixel(x, changed.top()) & 0xFFFFFF, 0u);
         QCOMPARE(after.pixel(x, changed.bottom()) & 0xFFFFFF, 0u);   // the template's bottom frame
@@ -233,9 +233,9 @@ void TestStamp::stampedCellIsTheShrunkTemplate()
     fill(f.form->templateSlots(3), QStringLiteral("F#m7"));
     const QImage expected = sheet::andShrink(f.form->grabClient(QRect(284, 207, 129, 83)), QSize(128, 82));
     f.doubleClick(onSheet(400, 300));   // cell (3, 3)
-    const QImage cell = f.form->Vu->image().copy(QRect(384, 273, 128, 82));
+    const QImage cell = testing::parts(*f.form).Vu->image().copy(QRect(384, 273, 128, 82));
     QCOMPARE(cell, expected);
-    QCOMPARE(f.form->RowTop, 3 * 82);
+    QCOMPARE(testing::parts(*f.form).RowTop, 3 * 82);
 }
 
 void TestStamp::firstCompleteTemplateWins()
@@ -243,10 +243,10 @@ void TestStamp::firstCompleteTemplateWins()
     Fixture f;
     fill(f.form->templateSlots(2));
     fill(f.form->templateSlots(5));
-    ui::setControlEnabled(f.form->Ed6, true);
+    ui::setControlEnabled(testing::parts(*f.form).Ed6, true);
     const QImage t2 = sheet::andShrink(f.form->grabClient(QRect(153, 207, 129, 83)), QSize(128, 82));
     f.doubleClick(onSheet(60, 60));
-    QCOMPARE(f.form->Vu->image().copy(QRect(0, 27, 128, 82)), t2);
+    QCOMPARE(testing::parts(*f.form).Vu->image().copy(QRect(0, 27, 128, 82)), t2);
 }
 
 void TestStamp::markersStampTheirOwnPictures_data()
@@ -262,10 +262,10 @@ void TestStamp::markersStampTheirOwnPictures()
     QFETCH(int, marker);
     QFETCH(int, left);
     Fixture f;
-    ui::setControlEnabled(marker == 6 ? f.form->Ed6 : f.form->Ed7, true);
+    ui::setControlEnabled(marker == 6 ? testing::parts(*f.form).Ed6 : testing::parts(*f.form).Ed7, true);
     const QImage expected = sheet::andShrink(f.form->grabClient(QRect(left, 207, 129, 83)), QSize(128, 82));
     f.doubleClick(onSheet(700, 650));   // cell (5, 7)
-    QCOMPARE(f.form->Vu->image().copy(QRect(640, 601, 128, 82)), expected);
+    QCOMPARE(testing::parts(*f.form).Vu->image().copy(QRect(640, 601, 128, 82)), expected);
     // The marker itself is in the cell: a block of dark pixels in the middle.
     QVERIFY(testing::darkPixels(expected, QRect(40, 20, 48, 45)) > 60);
 }
@@ -273,27 +273,27 @@ void TestStamp::markersStampTheirOwnPictures()
 void TestStamp::nothingWithoutAPressOrATemplate()
 {
     Fixture f;
-    const QImage blank = f.form->Vu->image().copy();
+    const QImage blank = testing::parts(*f.form).Vu->image().copy();
     // No complete template right after start-up.
     f.doubleClick(onSheet(60, 60));
-    QCOMPARE(f.form->Vu->image(), blank);
+    QCOMPARE(testing::parts(*f.form).Vu->image(), blank);
     // A complete template but no press yet: the recorded point is 0, 0.
     Fixture g;
-    fill({g.form->Ed1});
-    g.form->VuDblClick(g.form->Vu);
-    QCOMPARE(g.form->Vu->image(), blank);
-    QCOMPARE(g.form->RowTop, 656);
+    fill({testing::parts(*g.form).Ed1});
+    g.form->VuDblClick(testing::parts(*g.form).Vu);
+    QCOMPARE(testing::parts(*g.form).Vu->image(), blank);
+    QCOMPARE(testing::parts(*g.form).RowTop, 656);
 }
 
 void TestStamp::sameMeasureIntoTwoCells()
 {
     Fixture f;
-    fill({f.form->Ed1}, QStringLiteral("Gsus4"));
+    fill({testing::parts(*f.form).Ed1}, QStringLiteral("Gsus4"));
     f.doubleClick(onSheet(60, 60));
     f.doubleClick(onSheet(600, 500));
-    const QImage& s = f.form->Vu->image();
+    const QImage& s = testing::parts(*f.form).Vu->image();
     QCOMPARE(s.copy(QRect(0, 27, 128, 82)), s.copy(QRect(512, 437, 128, 82)));
-    QCOMPARE(f.form->Ed1->caption(), QStringLiteral("Gsus4"));
+    QCOMPARE(testing::parts(*f.form).Ed1->caption(), QStringLiteral("Gsus4"));
 }
 
 QTEST_MAIN(TestStamp)

@@ -134,19 +134,19 @@ void TestTranspose::windowShowsTheChoiceAndItsSheet()
     TForm1& w = *f.form;
     activate(f);
     const chart::Sheet s = grid(u8(inBb));
-    w.stampSheet(s, w.Vu->image().copy(), document::typedGridStep(), true);
+    w.stampSheet(s, testing::parts(w).Vu->image().copy(), document::typedGridStep(), true);
     const Snapshot before = Snapshot::of(w);
 
     // The button: under "Saisir la grille" on the composer band, over no other control.
-    QCOMPARE(w.Transposer->caption(), u8("Transposer\u2026"));
-    QCOMPARE(w.Transposer->geometry(), QRect(1428, 264, 90, 24));
-    QCOMPARE(w.Transposer->toolTip(), QStringLiteral("Transposer la grille (Ctrl+T)"));
-    QVERIFY(w.Shape1->geometry().contains(w.Transposer->geometry()));
+    QCOMPARE(testing::parts(w).Transposer->caption(), u8("Transposer\u2026"));
+    QCOMPARE(testing::parts(w).Transposer->geometry(), QRect(1428, 264, 90, 24));
+    QCOMPARE(testing::parts(w).Transposer->toolTip(), QStringLiteral("Transposer la grille (Ctrl+T)"));
+    QVERIFY(testing::parts(w).Shape1->geometry().contains(testing::parts(w).Transposer->geometry()));
     for (QWidget* other : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (other != w.Transposer && other != w.Shape1 && other->isVisible())
-            QVERIFY2(!other->geometry().intersects(w.Transposer->geometry()), qPrintable(other->objectName()));
+        if (other != testing::parts(w).Transposer && other != testing::parts(w).Shape1 && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(testing::parts(w).Transposer->geometry()), qPrintable(other->objectName()));
 
-    f.click(centreOf(w.Transposer));
+    f.click(centreOf(testing::parts(w).Transposer));
     QTRY_VERIFY(w.transposeWindow() && w.transposeWindow()->isVisible());
     TransposeWindow* t = w.transposeWindow();
     QCOMPARE(t->windowTitle(), QStringLiteral("Transposer"));
@@ -162,7 +162,7 @@ void TestTranspose::windowShowsTheChoiceAndItsSheet()
     QCOMPARE(t->flatsButton()->text(), u8("Bémols"));
     QCOMPARE(t->byKeyButton()->text(), u8("Selon la tonalité"));
     QCOMPARE(t->message()->text(), u8("0 demi-ton : 8 mesures transposées, de Bb en Bb."));
-    QCOMPARE(cells(t->preview()), cells(w.Vu->image()));
+    QCOMPARE(cells(t->preview()), cells(testing::parts(w).Vu->image()));
 
     // Up a tone by the arrow keys: the key follows, the preview shows the sheet in C.
     QTest::keyClick(t->semitonesBox(), Qt::Key_Up);
@@ -171,8 +171,8 @@ void TestTranspose::windowShowsTheChoiceAndItsSheet()
     QCOMPARE(t->keyBox()->currentText(), QStringLiteral("C"));
     QCOMPARE(t->message()->text(), u8("+2 demi-tons : 8 mesures transposées, de Bb en C."));
     Fixture up;
-    up.form->stampSheet(grid(u8(inC)), up.form->Vu->image().copy(), document::typedGridStep(), true);
-    QCOMPARE(cells(t->preview()), cells(up.form->Vu->image()));
+    up.form->stampSheet(grid(u8(inC)), testing::parts(*up.form).Vu->image().copy(), document::typedGridStep(), true);
+    QCOMPARE(cells(t->preview()), cells(testing::parts(*up.form).Vu->image()));
     // Its header as the fields show it.
     QVERIFY(testing::darkPixels(t->preview(), QRect(300, 6, 400, 20), 160) > 30);
 
@@ -217,13 +217,13 @@ void TestTranspose::appliedAsOneStepUndoneByteForByte()
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
-    const QImage blank = w.Vu->image().copy();
+    const QImage blank = testing::parts(w).Vu->image().copy();
     w.stampSheet(grid(u8(inBb)), blank, document::typedGridStep(), true);
     testing::composeByHand(f, handMade({"Cm7", "F7", "Bb"}));
     f.doubleClick(f.onWindow(testing::sheetCellCentre(2, 2)));
-    w.Edit3->setText(QStringLiteral("Ma valse"));
+    testing::parts(w).Edit3->setText(QStringLiteral("Ma valse"));
     const Snapshot before = Snapshot::of(w);
-    const QByteArray beforeBytes = bytesOf(w.Vu->image());
+    const QByteArray beforeBytes = bytesOf(testing::parts(w).Vu->image());
     const chart::Cells recordsBefore = w.history().records();
     const int steps = w.history().undoableSteps();
 
@@ -240,26 +240,26 @@ void TestTranspose::appliedAsOneStepUndoneByteForByte()
     Fixture expected;
     expected.form->stampSheet(grid(u8(inC)), blank, document::typedGridStep(), true);
     expected.form->stampMeasure(handMade({"Dm7", "G7", "C"}), {2, 2});
-    QCOMPARE(w.Vu->image(), expected.form->Vu->image());
+    QCOMPARE(testing::parts(w).Vu->image(), testing::parts(*expected.form).Vu->image());
     QCOMPARE(w.history().records(),
              chart::transposed(sheetOf(recordsBefore), 2, chart::Accidentals::Sharps).cells);
     // One step, named; the header fields, the composer and the signs as they were.
     QCOMPARE(w.history().undoableSteps(), steps + 1);
     QCOMPARE(w.history().undoText(), QStringLiteral("transposition de +2 demi-tons"));
-    QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler : transposition de +2 demi-tons (Ctrl+Z)"));
+    QCOMPARE(testing::parts(w).Annul->toolTip(), QStringLiteral("Annuler : transposition de +2 demi-tons (Ctrl+Z)"));
     Snapshot after = Snapshot::of(w);
     after.sheet = before.sheet;
     QVERIFY(after == before);
     QVERIFY(f.dialogs.messages.isEmpty());
 
     // Undone: the sheet and its records come back byte for byte.
-    f.click(centreOf(w.Annul));
-    QCOMPARE(bytesOf(w.Vu->image()), beforeBytes);
+    f.click(centreOf(testing::parts(w).Annul));
+    QCOMPARE(bytesOf(testing::parts(w).Vu->image()), beforeBytes);
     QCOMPARE(w.history().records(), recordsBefore);
     QCOMPARE(w.history().undoableSteps(), steps);
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Ma valse"));
-    f.click(centreOf(w.Retab));
-    QCOMPARE(w.Vu->image(), expected.form->Vu->image());
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Ma valse"));
+    f.click(centreOf(testing::parts(w).Retab));
+    QCOMPARE(testing::parts(w).Vu->image(), testing::parts(*expected.form).Vu->image());
 }
 
 void TestTranspose::pictureOnlyCellsStayAndAreCounted_data()
@@ -286,7 +286,7 @@ void TestTranspose::pictureOnlyCellsStayAndAreCounted()
         Fixture other;
         for (int i = 0; i < pictures; ++i)
             other.form->stampMeasure(measure(2, {"Cm", "G7"}), {i, 1});
-        QVERIFY(testing::writeFile(file, testing::encoded(other.form->Vu->image(), "bmp")));
+        QVERIFY(testing::writeFile(file, testing::encoded(testing::parts(*other.form).Vu->image(), "bmp")));
     }
     Fixture f;
     TForm1& w = *f.form;
@@ -322,8 +322,8 @@ void TestTranspose::pictureOnlyCellsStayAndAreCounted()
     QCOMPARE(chordsAt(recorded(w), 4, 4), QStringList{"Cm"});
     // The pictures stay as they were, the recorded cell moved.
     for (int i = 0; i < pictures; ++i)
-        QCOMPARE(w.Vu->image().copy(cellArea(i, 1)), before.sheet.copy(cellArea(i, 1)));
-    QVERIFY(w.Vu->image().copy(cellArea(4, 4)) != before.sheet.copy(cellArea(4, 4)));
+        QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(i, 1)), before.sheet.copy(cellArea(i, 1)));
+    QVERIFY(testing::parts(w).Vu->image().copy(cellArea(4, 4)) != before.sheet.copy(cellArea(4, 4)));
     if (says.isEmpty()) {
         QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.join(u'\n')));
     } else {
@@ -343,7 +343,7 @@ void TestTranspose::roundTripThroughASavedFile()
     const QString text = u8("{title: Valse en fa}\n{artist: A. Dupont}\n{time: 3/4}\n{tempo: 96}\n"
                             "Intro |: F . . . | Dm7 . Gm7 . | C7 . . . | F . C/E . :|\n"
                             "| Bb . Bbm . | F/C . D7 . | Gm7 . C7 . | Ab7 . Db . |\n");
-    w.stampSheet(grid(text), w.Vu->image().copy(), document::typedGridStep(), true);
+    w.stampSheet(grid(text), testing::parts(w).Vu->image().copy(), document::typedGridStep(), true);
     // By hand, on the second line: signs, a volta and a label, a pause, four chords.
     chart::Marks last;
     last.right = chart::Edge::Double;
@@ -366,39 +366,39 @@ void TestTranspose::roundTripThroughASavedFile()
     // Saved the way the user saves: the question, the dialog, the file.
     f.dialogs.answers = {ui::Answer::Yes};
     f.dialogs.fileNames = {file};
-    f.click(centreOf(w.Sav));
+    f.click(centreOf(testing::parts(w).Sav));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     QCOMPARE(f.dialogs.messages.size(), 1);
-    const QImage saved = w.Vu->image().copy();
+    const QImage saved = testing::parts(w).Vu->image().copy();
     // The title is kept without the spaces that centre it in its field.
-    const QStringList texts = {w.Edit2->text(), sheet::uncentredTitle(w.Edit3->text()), w.Edit4->text()};
+    const QStringList texts = {testing::parts(w).Edit2->text(), sheet::uncentredTitle(testing::parts(w).Edit3->text()), testing::parts(w).Edit4->text()};
     QCOMPARE(texts[0], QStringLiteral("3/4 96"));
     QCOMPARE(texts[2], QStringLiteral("A. Dupont"));
 
     // A new sheet, then the file loaded back: its picture, its chords, its texts.
-    f.click(centreOf(w.Nouv));
-    QVERIFY(w.Vu->image() != saved);
+    f.click(centreOf(testing::parts(w).Nouv));
+    QVERIFY(testing::parts(w).Vu->image() != saved);
     f.dialogs.fileNames = {file};
-    f.click(centreOf(w.SpeedButton1));
+    f.click(centreOf(testing::parts(w).SpeedButton1));
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
     QCOMPARE(f.dialogs.messages.size(), 1);
     // The two lines saved, white below them.
-    const QImage loaded = w.Vu->image().copy();
+    const QImage loaded = testing::parts(w).Vu->image().copy();
     const QRect kept(0, 0, 1025, sheet::heightForLines(2));
     QCOMPARE(loaded.copy(kept), saved.copy(kept));
     QCOMPARE(testing::darkPixels(loaded, QRect(0, kept.bottom() + 1, 1025, 684 - kept.height())), 0);
     QCOMPARE(w.history().records(), records);
-    QCOMPARE((QStringList{w.Edit2->text(), w.Edit3->text(), w.Edit4->text()}), texts);
+    QCOMPARE((QStringList{testing::parts(w).Edit2->text(), testing::parts(w).Edit3->text(), testing::parts(w).Edit4->text()}), texts);
     QVERIFY(w.pictureOnlyCells().isEmpty());   // the white lines below the two saved are not pictures
 
     // Up a tone into G, sharps by its key; then down again into F, flats.
     transposeByKeys(f, 2);
     QCOMPARE(chordsAt(recorded(w), 7, 0), (QStringList{"A#7", "D#"}));
-    QVERIFY(cells(w.Vu->image()) != cells(loaded));
+    QVERIFY(cells(testing::parts(w).Vu->image()) != cells(loaded));
     transposeByKeys(f, -2);
     QCOMPARE(w.history().records(), records);
-    QCOMPARE(w.Vu->image(), loaded);
-    QCOMPARE((QStringList{w.Edit2->text(), w.Edit3->text(), w.Edit4->text()}), texts);
+    QCOMPARE(testing::parts(w).Vu->image(), loaded);
+    QCOMPARE((QStringList{testing::parts(w).Edit2->text(), testing::parts(w).Edit3->text(), testing::parts(w).Edit4->text()}), texts);
     QCOMPARE(f.dialogs.messages.size(), 1);   // no cell was left alone
     QCOMPARE(w.history().undoText(), QStringLiteral("transposition de -2 demi-tons"));
 }

@@ -195,14 +195,14 @@ void TestTyping::typedMeasureStampsAsByHand()
     TForm1& w = *f.form;
     composeByHand(f, m);
     f.doubleClick(f.onWindow(cellCentre(0, 0)));
-    const QImage byHand = w.Vu->image().copy(cellArea(0, 0));
-    QVERIFY(byHand != w.Vu->image().copy(cellArea(1, 0)));
+    const QImage byHand = testing::parts(w).Vu->image().copy(cellArea(0, 0));
+    QVERIFY(byHand != testing::parts(w).Vu->image().copy(cellArea(1, 0)));
 
     // Typed into the next cell, with the hand-made measure still in the composer.
     const Snapshot composed = Snapshot::of(w);
     const int steps = w.history().undoableSteps();
     w.stampMeasure(m, {1, 0});
-    QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), byHand);
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(1, 0)), byHand);
     QCOMPARE(w.history().undoableSteps(), steps + 1);
     QCOMPARE(w.history().undoText(), document::stampStep({1, 0}));
     // The composer, the signs and the labels are as the user left them.
@@ -217,14 +217,14 @@ void TestTyping::autumnLeavesAsByHand()
     QCOMPARE(s.lines, 3);
     Fixture typed;
     TForm1& w = *typed.form;
-    const QImage blank = w.Vu->image().copy();
+    const QImage blank = testing::parts(w).Vu->image().copy();
     w.stampSheet(s, blank, document::typedGridStep(), false);
-    QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("J. Kosma"));
-    QCOMPARE(w.Edit2->text(), QStringLiteral("4/4 120"));
+    QCOMPARE(testing::parts(w).Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
+    QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("J. Kosma"));
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("4/4 120"));
     // The lines kept at saving stay the user's choice: a song typed on three lines
     // and saved so could not be continued below them.
-    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
     QCOMPARE(w.document().sheetHeight(), 684);
 
     Fixture mouse;
@@ -232,22 +232,22 @@ void TestTyping::autumnLeavesAsByHand()
     int stamped = 0;
     for (int i = 0; i < chart::CellCount; ++i) {
         const QRect area = cellArea(i % 8, i / 8);
-        QVERIFY2(w.Vu->image().copy(area) == mouse.form->Vu->image().copy(area), qPrintable(QString::number(i)));
-        stamped += w.Vu->image().copy(area) != blank.copy(area);
+        QVERIFY2(testing::parts(w).Vu->image().copy(area) == testing::parts(*mouse.form).Vu->image().copy(area), qPrintable(QString::number(i)));
+        stamped += testing::parts(w).Vu->image().copy(area) != blank.copy(area);
     }
     QCOMPARE(stamped, 24);
-    QCOMPARE(w.Vu->image(), mouse.form->Vu->image());
+    QCOMPARE(testing::parts(w).Vu->image(), testing::parts(*mouse.form).Vu->image());
 }
 
 void TestTyping::sheetIsOneStep()
 {
     Fixture f;
     TForm1& w = *f.form;
-    const QImage blank = w.Vu->image().copy();
+    const QImage blank = testing::parts(w).Vu->image().copy();
     // Work on the sheet and in the composer first.
     composeByHand(f, measure(2, {"C", "G7"}, marks(chart::Edge::Repeat, chart::Edge::None)));
     f.doubleClick(f.onWindow(cellCentre(5, 6)));
-    w.Edit3->setText(QStringLiteral("Mon titre"));
+    testing::parts(w).Edit3->setText(QStringLiteral("Mon titre"));
     const Snapshot before = Snapshot::of(w);
     const int steps = w.history().undoableSteps();
 
@@ -255,12 +255,12 @@ void TestTyping::sheetIsOneStep()
     w.stampSheet(grid("{tempo: 96}\n| Dm7 . G7 . | C . . . |"), blank, document::typedGridStep(), true);
     QCOMPARE(w.history().undoableSteps(), steps + 1);
     QCOMPARE(w.history().undoText(), document::typedGridStep());
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Mon titre"));
-    QCOMPARE(w.Edit2->text(), QStringLiteral("96"));
-    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Mon titre"));
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("96"));
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
     // A new sheet: the cell stamped before is blank again; the composer is as it was.
-    QCOMPARE(w.Vu->image().copy(cellArea(5, 6)), blank.copy(cellArea(5, 6)));
-    QVERIFY(w.Vu->image().copy(cellArea(1, 0)) != blank.copy(cellArea(1, 0)));
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(5, 6)), blank.copy(cellArea(5, 6)));
+    QVERIFY(testing::parts(w).Vu->image().copy(cellArea(1, 0)) != blank.copy(cellArea(1, 0)));
     Snapshot after = Snapshot::of(w);
     QCOMPARE(after.captions, before.captions);
     QCOMPARE(after.enabled, before.enabled);
@@ -271,7 +271,7 @@ void TestTyping::sheetIsOneStep()
     QCOMPARE(after.sheet, before.sheet);
     QCOMPARE(after.texts, before.texts);
     w.history().redo();
-    QCOMPARE(w.Edit2->text(), QStringLiteral("96"));
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("96"));
 }
 
 void TestTyping::currentCellShowsOnScreenOnly()
@@ -279,24 +279,24 @@ void TestTyping::currentCellShowsOnScreenOnly()
     testing::TemporaryWorkingFolder folder;
     Fixture f;
     TForm1& w = *f.form;
-    const QImage blank = w.Vu->image().copy();
+    const QImage blank = testing::parts(w).Vu->image().copy();
     // The window opens with the first cell framed, where the keys start.
-    QCOMPARE(w.Vu->mark(), cellArea(0, 0));
+    QCOMPARE(testing::parts(w).Vu->mark(), cellArea(0, 0));
     f.click(f.onWindow(cellCentre(3, 2)));
-    QCOMPARE(w.Vu->mark(), cellArea(3, 2));
+    QCOMPARE(testing::parts(w).Vu->mark(), cellArea(3, 2));
     QCOMPARE(current(w), QPoint(3, 2));
     // On screen, around the cell and nowhere else; not in the sheet's pixels.
     const QRect onForm = cellArea(3, 2).translated(sheetOrigin);
     QVERIFY(showsTheFrame(w.grabClient(onForm)));
     QVERIFY(!showsTheFrame(w.grabClient(cellArea(4, 2).translated(sheetOrigin))));
-    QCOMPARE(w.Vu->image(), blank);
+    QCOMPARE(testing::parts(w).Vu->image(), blank);
 
     // Nor in what a save writes or a print prints.
     f.dialogs.answers = {ui::Answer::Yes};
     f.dialogs.fileNames = {folder.filePath(QStringLiteral("grille.bmp"))};
     w.SavClick(&w);
     const QImage saved(folder.filePath(QStringLiteral("grille.bmp")));
-    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w.Vu->image());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), testing::parts(w).Vu->image());
     QVERIFY(!showsTheFrame(saved));
     f.dialogs.answers = {ui::Answer::Yes};
     w.ImpriClick(&w);
@@ -304,14 +304,14 @@ void TestTyping::currentCellShowsOnScreenOnly()
     QVERIFY(!showsTheFrame(f.printer.pictures.first()));
     // Below the header, which goes onto the page only, the sheet as it is.
     const QRect cells(0, 27, 1025, 684 - 27);
-    QCOMPARE(f.printer.pictures.first().convertToFormat(QImage::Format_RGB32).copy(cells), w.Vu->image().copy(cells));
+    QCOMPARE(f.printer.pictures.first().convertToFormat(QImage::Format_RGB32).copy(cells), testing::parts(w).Vu->image().copy(cells));
     // Saving and printing left the current cell as it was.
-    QCOMPARE(w.Vu->mark(), cellArea(3, 2));
+    QCOMPARE(testing::parts(w).Vu->mark(), cellArea(3, 2));
 
     // A press on no cell shows none.
     f.click(f.onWindow(sheetOrigin + QPoint(128, 200)));
-    QVERIFY(w.Vu->mark().isNull());
-    QVERIFY(!showsTheFrame(w.grabClient(w.Vu->geometry())));
+    QVERIFY(testing::parts(w).Vu->mark().isNull());
+    QVERIFY(!showsTheFrame(w.grabClient(testing::parts(w).Vu->geometry())));
 }
 
 void TestTyping::keysMoveTheCurrentCell()
@@ -320,9 +320,9 @@ void TestTyping::keysMoveTheCurrentCell()
     TForm1& w = *f.form;
     activate(f);
     // The window opens with the keys on the sheet, its first cell current.
-    QTRY_VERIFY(w.Vu->hasFocus());
+    QTRY_VERIFY(testing::parts(w).Vu->hasFocus());
     QCOMPARE(current(w), QPoint(0, 0));
-    QCOMPARE(w.Vu->mark(), cellArea(0, 0));
+    QCOMPARE(testing::parts(w).Vu->mark(), cellArea(0, 0));
     const struct {
         Qt::Key key;
         QPoint cell;
@@ -332,7 +332,7 @@ void TestTyping::keysMoveTheCurrentCell()
     for (const auto& step : steps) {
         f.key(step.key);
         QCOMPARE(current(w), step.cell);
-        QCOMPARE(w.Vu->mark(), cellArea(step.cell.x(), step.cell.y()));
+        QCOMPARE(testing::parts(w).Vu->mark(), cellArea(step.cell.x(), step.cell.y()));
     }
     for (int i = 0; i < 9; ++i)
         f.key(Qt::Key_Down);
@@ -345,7 +345,7 @@ void TestTyping::keysMoveTheCurrentCell()
     w.stampMeasure(measure(1, {"C"}), {4, 4});
     const QImage blank = sheet::blankSheet();
     f.key(Qt::Key_Delete);
-    QCOMPARE(w.Vu->image().copy(cellArea(4, 4)), blank.copy(cellArea(4, 4)));
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(4, 4)), blank.copy(cellArea(4, 4)));
 }
 
 void TestTyping::keysReachTheSheetFromATextBox()
@@ -353,22 +353,22 @@ void TestTyping::keysReachTheSheetFromATextBox()
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
-    f.click(f.onWindow(w.Edit3->geometry().center()));
-    QTRY_VERIFY(w.Edit3->hasFocus());
+    f.click(f.onWindow(testing::parts(w).Edit3->geometry().center()));
+    QTRY_VERIFY(testing::parts(w).Edit3->hasFocus());
     // A press on the sheet leaves the text box the focus, as it always did.
     f.click(f.onWindow(cellCentre(2, 2)));
-    QVERIFY(w.Edit3->hasFocus());
-    QCOMPARE(w.Vu->mark(), cellArea(2, 2));
+    QVERIFY(testing::parts(w).Edit3->hasFocus());
+    QCOMPARE(testing::parts(w).Vu->mark(), cellArea(2, 2));
     // The sheet's keys then go to the sheet, which takes the focus.
     f.key(Qt::Key_Right);
     QCOMPARE(current(w), QPoint(3, 2));
-    QTRY_VERIFY(w.Vu->hasFocus());
+    QTRY_VERIFY(testing::parts(w).Vu->hasFocus());
     // Once the text box is clicked again, its keys are its own.
-    f.click(f.onWindow(w.Edit3->geometry().center()));
-    QTRY_VERIFY(w.Edit3->hasFocus());
+    f.click(f.onWindow(testing::parts(w).Edit3->geometry().center()));
+    QTRY_VERIFY(testing::parts(w).Edit3->hasFocus());
     f.key(Qt::Key_Right);
     QCOMPARE(current(w), QPoint(3, 2));
-    QVERIFY(w.Edit3->hasFocus());
+    QVERIFY(testing::parts(w).Edit3->hasFocus());
 }
 
 void TestTyping::keyboardOnlyGridEqualsText()
@@ -386,13 +386,13 @@ void TestTyping::keyboardOnlyGridEqualsText()
                               "Coda | F#m7b5 . . . | B7 . . . | % | N.C. | Bbmaj7 . . . | Eb9 Ab13 Db7 Gb "
                               "| C/E . Ebdim . | Dm7 G7 C . |.\n";
     Fixture byText;
-    byText.form->stampSheet(grid(text), byText.form->Vu->image().copy(), document::typedGridStep(), false);
+    byText.form->stampSheet(grid(text), testing::parts(*byText.form).Vu->image().copy(), document::typedGridStep(), false);
 
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
     const Snapshot before = Snapshot::of(w);
-    QTRY_VERIFY(w.Vu->hasFocus());
+    QTRY_VERIFY(testing::parts(w).Vu->hasFocus());
     QCOMPARE(current(w), QPoint(0, 0));
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i == 8) {
@@ -406,14 +406,14 @@ void TestTyping::keyboardOnlyGridEqualsText()
         const bool byLetter = cells[i][0].isLetter() && i % 2 == 0;
         if (!byLetter)
             f.key(Qt::Key_Return);
-        QTRY_VERIFY(w.Saisie->isVisible() || byLetter);
+        QTRY_VERIFY(testing::parts(w).Saisie->isVisible() || byLetter);
         typeKeys(f, cells[i]);
-        QCOMPARE(w.Saisie->text(), cells[i]);
+        QCOMPARE(testing::parts(w).Saisie->text(), cells[i]);
         f.key(i < 8 ? Qt::Key_Return : Qt::Key_Tab);
-        QVERIFY2(!w.Saisie->isVisible(), qPrintable(cells[i]));
+        QVERIFY2(!testing::parts(w).Saisie->isVisible(), qPrintable(cells[i]));
     }
     QCOMPARE(current(w), QPoint(0, 2));
-    QCOMPARE(w.Vu->image(), byText.form->Vu->image());
+    QCOMPARE(testing::parts(w).Vu->image(), testing::parts(*byText.form).Vu->image());
     QCOMPARE(w.history().undoableSteps(), 16);
     // The composer is as it was before the first key.
     Snapshot after = Snapshot::of(w);
@@ -427,44 +427,44 @@ void TestTyping::editorShowsCancelsAndRefuses()
     TForm1& w = *f.form;
     activate(f);
     f.click(f.onWindow(cellCentre(7, 0)));
-    QTRY_VERIFY(w.Vu->hasFocus());
+    QTRY_VERIFY(testing::parts(w).Vu->hasFocus());
     const Snapshot before = Snapshot::of(w);
 
     // While typing, the composer shows the measure as it will be stamped.
     typeKeys(f, "C . G7 .");
-    QVERIFY(w.Saisie->isVisible());
-    QVERIFY(w.Saisie->hasFocus());
-    QVERIFY(w.Saisie->geometry().intersects(cellArea(7, 0).translated(sheetOrigin)));
-    QCOMPARE(w.Ed2G->caption(), QStringLiteral("C"));
-    QCOMPARE(w.Ed2D->caption(), QStringLiteral("G7"));
-    QVERIFY(w.Ed2G->isEnabled());
+    QVERIFY(testing::parts(w).Saisie->isVisible());
+    QVERIFY(testing::parts(w).Saisie->hasFocus());
+    QVERIFY(testing::parts(w).Saisie->geometry().intersects(cellArea(7, 0).translated(sheetOrigin)));
+    QCOMPARE(testing::parts(w).Ed2G->caption(), QStringLiteral("C"));
+    QCOMPARE(testing::parts(w).Ed2D->caption(), QStringLiteral("G7"));
+    QVERIFY(testing::parts(w).Ed2G->isEnabled());
     // Échap: nothing changed, the keys back on the sheet.
     f.key(Qt::Key_Escape);
-    QVERIFY(!w.Saisie->isVisible());
+    QVERIFY(!testing::parts(w).Saisie->isVisible());
     QVERIFY(Snapshot::of(w) == before);
     QCOMPARE(w.history().undoableSteps(), 0);
-    QTRY_VERIFY(w.Vu->hasFocus());
+    QTRY_VERIFY(testing::parts(w).Vu->hasFocus());
 
     // A measure no template shows: refused, the editor stays with the reason.
     f.key(Qt::Key_Return);
     typeKeys(f, "C D E F G");
     f.key(Qt::Key_Return);
-    QVERIFY(w.Saisie->isVisible());
-    QVERIFY(w.SaisieMotif->isVisible());
-    QVERIFY2(w.SaisieMotif->caption().startsWith(QStringLiteral("5 accords dans une mesure")),
-             qPrintable(w.SaisieMotif->caption()));
-    QCOMPARE(w.Vu->image(), before.sheet);
+    QVERIFY(testing::parts(w).Saisie->isVisible());
+    QVERIFY(testing::parts(w).SaisieMotif->isVisible());
+    QVERIFY2(testing::parts(w).SaisieMotif->caption().startsWith(QStringLiteral("5 accords dans une mesure")),
+             qPrintable(testing::parts(w).SaisieMotif->caption()));
+    QCOMPARE(testing::parts(w).Vu->image(), before.sheet);
     QCOMPARE(w.history().undoableSteps(), 0);
     // The reason follows the text until it reads, then goes.
     f.key(Qt::Key_Backspace);
     f.key(Qt::Key_Backspace);
-    QVERIFY(!w.SaisieMotif->isVisible());
+    QVERIFY(!testing::parts(w).SaisieMotif->isVisible());
     // Mended, it is stamped; after a line's eighth cell comes the next line's first.
     f.key(Qt::Key_Return);
-    QVERIFY(!w.Saisie->isVisible());
+    QVERIFY(!testing::parts(w).Saisie->isVisible());
     QCOMPARE(w.history().undoText(), document::stampStep({7, 0}));
     QCOMPARE(current(w), QPoint(0, 1));
-    const QImage mended = w.Vu->image().copy(cellArea(7, 0));
+    const QImage mended = testing::parts(w).Vu->image().copy(cellArea(7, 0));
 
     // Maj+Tab stamps too, and goes back a cell.
     typeKeys(f, "G");
@@ -480,7 +480,7 @@ void TestTyping::editorShowsCancelsAndRefuses()
     // What was stamped is the measure the text reads as.
     Fixture other;
     other.form->stampMeasure(chart::readMeasure(QStringLiteral("C D E F")).value(), {7, 0});
-    QCOMPARE(mended, other.form->Vu->image().copy(cellArea(7, 0)));
+    QCOMPARE(mended, testing::parts(*other.form).Vu->image().copy(cellArea(7, 0)));
 }
 
 void TestTyping::editorClosesWhenClickedAway()
@@ -491,25 +491,25 @@ void TestTyping::editorClosesWhenClickedAway()
     f.click(f.onWindow(cellCentre(1, 1)));
     const Snapshot before = Snapshot::of(w);
     typeKeys(f, "Dm7 G7");
-    QCOMPARE(w.Ed2D->caption(), QStringLiteral("G7"));
+    QCOMPARE(testing::parts(w).Ed2D->caption(), QStringLiteral("G7"));
     // A press on another cell: the editor closes unstamped, that cell is current.
     f.click(f.onWindow(cellCentre(4, 4)));
-    QVERIFY(!w.Saisie->isVisible());
+    QVERIFY(!testing::parts(w).Saisie->isVisible());
     QCOMPARE(current(w), QPoint(4, 4));
     Snapshot after = Snapshot::of(w);
     QVERIFY(after == before);
     // A template clicked while typing: the editor closes, then the click chooses it.
     typeKeys(f, "Dm7 G7");
     f.click(f.onWindow(layout::templateRect(5).topLeft() + QPoint(20, 60)));
-    QVERIFY(!w.Saisie->isVisible());
-    QVERIFY(w.Ed5G->isEnabled());
-    QCOMPARE(w.Ed2D->caption(), QStringLiteral("Accord"));
+    QVERIFY(!testing::parts(w).Saisie->isVisible());
+    QVERIFY(testing::parts(w).Ed5G->isEnabled());
+    QCOMPARE(testing::parts(w).Ed2D->caption(), QStringLiteral("Accord"));
     QCOMPARE(w.history().undoableSteps(), 0);
     // A shortcut while typing ends the typing first.
     f.click(f.onWindow(cellCentre(4, 4)));
     typeKeys(f, "C");
     f.key(Qt::Key_E, Qt::ControlModifier);
-    QVERIFY(!w.Saisie->isVisible());
+    QVERIFY(!testing::parts(w).Saisie->isVisible());
     QTRY_VERIFY(w.gridWindow());
     w.gridWindow()->close();
 }
@@ -519,13 +519,13 @@ void TestTyping::gridWindowPreviewsAndApplies()
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
-    const QImage blank = w.Vu->image().copy();
+    const QImage blank = testing::parts(w).Vu->image().copy();
     // Through the button, as through Ctrl+E and the sheet's menu.
-    f.click(f.onWindow(w.SaisGrille->geometry().center()));
+    f.click(f.onWindow(testing::parts(w).SaisGrille->geometry().center()));
     QTRY_VERIFY(w.gridWindow() && w.gridWindow()->isVisible());
     GridWindow* g = w.gridWindow();
     QVERIFY(g->text().isEmpty());
-    QVERIFY(w.SaisGrille->geometry().intersects(w.Shape1->geometry()));
+    QVERIFY(testing::parts(w).SaisGrille->geometry().intersects(testing::parts(w).Shape1->geometry()));
 
     // Each change of the text shows at once what it gives.
     g->editor()->setPlainText(u8(autumnLeaves));
@@ -533,11 +533,11 @@ void TestTyping::gridWindowPreviewsAndApplies()
     QCOMPARE(g->message()->text(), QStringLiteral("24 mesures sur 3 lignes."));
     Fixture expected;
     expected.form->stampSheet(grid(autumnLeaves), blank, document::typedGridStep(), false);
-    QCOMPARE(cells(g->preview()), cells(expected.form->Vu->image()));
+    QCOMPARE(cells(g->preview()), cells(testing::parts(*expected.form).Vu->image()));
     // Its header as the fields will show it: dark strokes where the title goes.
     QVERIFY(testing::darkPixels(g->preview(), QRect(300, 6, 400, 20), 160) > 30);
     // Opening and previewing changed nothing of the window.
-    QCOMPARE(w.Vu->image(), blank);
+    QCOMPARE(testing::parts(w).Vu->image(), blank);
     QCOMPARE(w.history().undoableSteps(), 0);
 
     // A slip is named and marked at its place; the last good sheet stays shown.
@@ -549,7 +549,7 @@ void TestTyping::gridWindowPreviewsAndApplies()
     QTest::keyClicks(g->editor(), QStringLiteral("| C :|"));
     QVERIFY2(g->result().ok(), qPrintable(g->message()->text()));
     const QImage lastGood = g->preview();
-    QVERIFY(cells(lastGood) != cells(expected.form->Vu->image()));
+    QVERIFY(cells(lastGood) != cells(testing::parts(*expected.form).Vu->image()));
     QTest::keyClicks(g->editor(), QStringLiteral("5 D |"));
     QVERIFY(!g->result().ok());
     QVERIFY2(g->message()->text().startsWith(QStringLiteral("Ligne 11, mesure 1 :")), qPrintable(g->message()->text()));
@@ -567,8 +567,8 @@ void TestTyping::gridWindowPreviewsAndApplies()
     // Appliquer: the sheet of the preview, in one step; the window closes.
     f.clickOn(g->applyButton(), g->applyButton()->rect().center());
     QTRY_VERIFY(!w.gridWindow());
-    QCOMPARE(w.Vu->image(), expected.form->Vu->image());
-    QCOMPARE(w.Edit3->text(), expected.form->Edit3->text());
+    QCOMPARE(testing::parts(w).Vu->image(), testing::parts(*expected.form).Vu->image());
+    QCOMPARE(testing::parts(w).Edit3->text(), testing::parts(*expected.form).Edit3->text());
     QCOMPARE(w.history().undoableSteps(), 1);
     QCOMPARE(w.history().undoText(), document::typedGridStep());
     QVERIFY(w.history().modified());
@@ -592,7 +592,7 @@ void TestTyping::gridWindowPreviewsAndApplies()
     again->editor()->setPlainText(QStringLiteral("| C |"));
     f.clickOn(again->closeButton(), again->closeButton()->rect().center());
     QTRY_VERIFY(!w.gridWindow());
-    QCOMPARE(w.GridText, QStringLiteral("| C |"));
+    QCOMPARE(testing::parts(w).GridText, QStringLiteral("| C |"));
     QCOMPARE(w.history().undoableSteps(), 1);
 }
 
@@ -652,7 +652,7 @@ void TestTyping::chordProFileMakesANewSheet()
     Fixture f({QCoreApplication::applicationDirPath()});
     TForm1& w = *f.form;
     activate(f);
-    const QImage blank = w.Vu->image().copy();
+    const QImage blank = testing::parts(w).Vu->image().copy();
     w.stampMeasure(measure(1, {"C"}), {0, 0});
     const QString file = folder.filePath(QStringLiteral("Feuilles mortes.CHO"));
     // A song file: verses and chords around its grid, which alone is read.
@@ -672,16 +672,16 @@ void TestTyping::chordProFileMakesANewSheet()
 
     Fixture expected;
     expected.form->stampSheet(grid(autumnLeaves), blank, document::typedGridStep(), false);
-    QCOMPARE(w.Vu->image(), expected.form->Vu->image());
-    QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
-    QCOMPARE(w.Edit2->text(), QStringLiteral("120"));
-    QVERIFY(w.Edit3->isVisible());
-    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Vu->image(), testing::parts(*expected.form).Vu->image());
+    QCOMPARE(testing::parts(w).Edit3->text().trimmed(), QStringLiteral("Autumn Leaves"));
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("120"));
+    QVERIFY(testing::parts(w).Edit3->isVisible());
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
     // A loaded sheet: nothing to save yet, one step back to the sheet before.
     QVERIFY(!w.history().modified());
     QCOMPARE(w.history().undoText(), document::loadStep(QStringLiteral("Feuilles mortes.CHO")));
     w.history().undo();
-    QVERIFY(w.Vu->image().copy(cellArea(0, 0)) != blank.copy(cellArea(0, 0)));
+    QVERIFY(testing::parts(w).Vu->image().copy(cellArea(0, 0)) != blank.copy(cellArea(0, 0)));
 }
 
 void TestTyping::chordProFileRefused_data()
@@ -803,7 +803,7 @@ void TestTyping::recordsFollowTheSheet()
     w.history().undo();
     QVERIFY(w.history().records() == before);
     // A grid typed as text records its measures.
-    w.stampSheet(grid(autumnLeaves), w.Vu->image(), document::typedGridStep(), false);
+    w.stampSheet(grid(autumnLeaves), testing::parts(w).Vu->image(), document::typedGridStep(), false);
     QVERIFY(w.history().records() == grid(autumnLeaves).cells);
 }
 
@@ -816,14 +816,14 @@ void TestTyping::savedSheetKeepsItsChords()
     composeByHand(f, handMade());
     f.doubleClick(f.onWindow(cellCentre(3, 1)));
     w.stampMeasure(measure(4, {"Eb", "F", "Gm7"}, marks(chart::Edge::None, chart::Edge::Double)), {0, 0});
-    w.Edit2->setText(QStringLiteral("4/4 - 120"));
-    w.Edit3->setText(QStringLiteral("Ma chanson"));
-    w.Edit4->setText(QStringLiteral("Moi"));
-    w.Choi->setText(sheet::choiceText(2));
-    w.ChoiChange(w.Choi);
+    testing::parts(w).Edit2->setText(QStringLiteral("4/4 - 120"));
+    testing::parts(w).Edit3->setText(QStringLiteral("Ma chanson"));
+    testing::parts(w).Edit4->setText(QStringLiteral("Moi"));
+    testing::parts(w).Choi->setText(sheet::choiceText(2));
+    w.ChoiChange(testing::parts(w).Choi);
     const QString file = folder.filePath(QStringLiteral("grille.bmp"));
     saveAs(f, file);
-    const QImage saved = w.Vu->image().copy();
+    const QImage saved = testing::parts(w).Vu->image().copy();
     const chart::Cells records = w.history().records();
 
     Fixture g({QCoreApplication::applicationDirPath()});
@@ -832,25 +832,25 @@ void TestTyping::savedSheetKeepsItsChords()
     load(g, file);
     QVERIFY(g.dialogs.messages.isEmpty());
     const int rows = sheet::heightForLines(2);
-    QCOMPARE(v.Vu->image().copy(0, 0, 1025, rows), saved.copy(0, 0, 1025, rows));
+    QCOMPARE(testing::parts(v).Vu->image().copy(0, 0, 1025, rows), saved.copy(0, 0, 1025, rows));
     QVERIFY(v.history().records() == records);
     // The header's real texts, in the fields the loaded picture hides.
-    QVERIFY(v.Edit3->isHidden());
-    QCOMPARE(v.Edit2->text(), QStringLiteral("4/4 - 120"));
-    QCOMPARE(v.Edit3->text(), w.Edit3->text());
-    QCOMPARE(v.Edit4->text(), QStringLiteral("Moi"));
+    QVERIFY(testing::parts(v).Edit3->isHidden());
+    QCOMPARE(testing::parts(v).Edit2->text(), QStringLiteral("4/4 - 120"));
+    QCOMPARE(testing::parts(v).Edit3->text(), testing::parts(w).Edit3->text());
+    QCOMPARE(testing::parts(v).Edit4->text(), QStringLiteral("Moi"));
     // A load starts a new sheet, of eight lines to save: what is added below the
     // two saved is not cut off at the next save.
-    QCOMPARE(v.Choi->text(), sheet::choiceText(8));
+    QCOMPARE(testing::parts(v).Choi->text(), sheet::choiceText(8));
     QVERIFY(!v.history().modified());
     // "Changer Mesure,Titre,Auteur" shows them, not the placeholders.
-    g.click(g.onWindow(v.BMTA->geometry().center()));
-    QVERIFY(v.Edit3->isVisible());
-    QCOMPARE(v.Edit2->text(), QStringLiteral("4/4 - 120"));
-    QCOMPARE(v.Edit4->text(), QStringLiteral("Moi"));
+    g.click(g.onWindow(testing::parts(v).BMTA->geometry().center()));
+    QVERIFY(testing::parts(v).Edit3->isVisible());
+    QCOMPARE(testing::parts(v).Edit2->text(), QStringLiteral("4/4 - 120"));
+    QCOMPARE(testing::parts(v).Edit4->text(), QStringLiteral("Moi"));
     // Saved again on the same two lines, the file is the same.
-    v.Choi->setText(sheet::choiceText(2));
-    v.ChoiChange(v.Choi);
+    testing::parts(v).Choi->setText(sheet::choiceText(2));
+    v.ChoiChange(testing::parts(v).Choi);
     const QString again = folder.filePath(QStringLiteral("encore.bmp"));
     saveAs(g, again);
     QFile a(file), b(again);
@@ -892,9 +892,9 @@ void TestTyping::changedOrDamagedFileLoadsAsPicture()
     load(h, file);
     QCOMPARE(h.dialogs.messages.size(), 1);
     QVERIFY2(h.dialogs.messages[0].contains(QStringLiteral("grille.bmp")), qPrintable(h.dialogs.messages[0]));
-    QCOMPARE(h.form->Vu->image().copy(0, 27, 1025, 657), w.Vu->image().copy(0, 27, 1025, 657));
+    QCOMPARE(testing::parts(*h.form).Vu->image().copy(0, 27, 1025, 657), testing::parts(w).Vu->image().copy(0, 27, 1025, 657));
     QVERIFY(!h.form->history().record({0, 0}));
-    QCOMPARE(h.form->Edit3->text(), sheet::DefaultTitle);
+    QCOMPARE(testing::parts(*h.form).Edit3->text(), sheet::DefaultTitle);
 
     // Saved over, the file loses what it could not give back: the confirmation
     // says so, with the load's note. Saved again, it has nothing more to say.
@@ -944,21 +944,21 @@ void TestTyping::enterCorrectsARecordedMeasure()
     composeByHand(f, byHand);
     f.doubleClick(f.onWindow(cellCentre(4, 2)));
     f.click(f.onWindow(cellCentre(4, 2)));
-    QTRY_VERIFY(w.Vu->hasFocus());
+    QTRY_VERIFY(testing::parts(w).Vu->hasFocus());
     f.key(Qt::Key_Return);
-    QVERIFY(w.Saisie->isVisible());
-    QCOMPARE(w.Saisie->text(), chart::writeMeasure(byHand));
+    QVERIFY(testing::parts(w).Saisie->isVisible());
+    QCOMPARE(testing::parts(w).Saisie->text(), chart::writeMeasure(byHand));
     // One chord changed: the signs and the label stay where the hand laid them.
-    QString text = w.Saisie->text();
+    QString text = testing::parts(w).Saisie->text();
     text.replace(QStringLiteral("G7"), QStringLiteral("Db7"));
-    w.Saisie->setText(text);
+    testing::parts(w).Saisie->setText(text);
     f.key(Qt::Key_Return);
     chart::Measure corrected = byHand;
     corrected.chords[1] = QStringLiteral("Db7");
     QCOMPARE(w.history().record({4, 2}), std::optional(corrected));
     Fixture expected;
     expected.form->stampMeasure(corrected, {4, 2});
-    QCOMPARE(w.Vu->image().copy(cellArea(4, 2)), expected.form->Vu->image().copy(cellArea(4, 2)));
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(4, 2)), testing::parts(*expected.form).Vu->image().copy(cellArea(4, 2)));
     QCOMPARE(current(w), QPoint(5, 2));
 }
 
@@ -995,18 +995,18 @@ void TestTyping::typingOverKeepsTheSigns()
     fin.fin = true;
     w.stampMeasure(measure(1, {"C"}, fin), {2, 1});
     w.setCurrentCell({2, 1});
-    w.Vu->setFocus();
+    testing::parts(w).Vu->setFocus();
     if (fromEnter) {
         f.key(Qt::Key_Return);
-        w.Saisie->setText(typed);
+        testing::parts(w).Saisie->setText(typed);
     } else {
-        QTest::keyClicks(w.Vu, typed.left(1));
-        QVERIFY(w.Saisie->isVisible());
-        QTest::keyClicks(w.Saisie, typed.mid(1));
+        QTest::keyClicks(testing::parts(w).Vu, typed.left(1));
+        QVERIFY(testing::parts(w).Saisie->isVisible());
+        QTest::keyClicks(testing::parts(w).Saisie, typed.mid(1));
     }
-    QCOMPARE(w.Saisie->text(), typed);
+    QCOMPARE(testing::parts(w).Saisie->text(), typed);
     f.key(Qt::Key_Return);
-    QVERIFY2(!w.Saisie->isVisible(), qPrintable(w.SaisieMotif->caption()));
+    QVERIFY2(!testing::parts(w).Saisie->isVisible(), qPrintable(testing::parts(w).SaisieMotif->caption()));
     const std::optional<chart::Measure> got = w.history().record({2, 1});
     QVERIFY(got);
     QCOMPARE(chart::writeMeasure(*got), chart::writeMeasure(expected));
@@ -1022,7 +1022,7 @@ void TestTyping::windowKeysFromEverywhere()
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
-    for (QWidget* box : std::initializer_list<QWidget*>{w.Edit2, w.Edit3, w.Edit4, w.Edit0, w.Choi}) {
+    for (QWidget* box : std::initializer_list<QWidget*>{testing::parts(w).Edit2, testing::parts(w).Edit3, testing::parts(w).Edit4, testing::parts(w).Edit0, testing::parts(w).Choi}) {
         f.click(centreOf(box, &w));
         QTRY_VERIFY2(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), qPrintable(box->objectName()));
         f.key(Qt::Key_E, Qt::ControlModifier);
@@ -1033,18 +1033,18 @@ void TestTyping::windowKeysFromEverywhere()
     }
 
     // A grid applied: the sheet has the keys, its current cell framed.
-    f.click(centreOf(w.Edit0, &w));
+    f.click(centreOf(testing::parts(w).Edit0, &w));
     f.key(Qt::Key_E, Qt::ControlModifier);
     QTRY_VERIFY(w.gridWindow() && w.gridWindow()->isVisible());
     w.gridWindow()->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("| C . . . | Dm7 . G7 . |"));
     f.clickOn(w.gridWindow()->applyButton(), w.gridWindow()->applyButton()->rect().center());
     QTRY_VERIFY(!w.gridWindow());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(w).Vu));
     QVERIFY(w.currentCell());
-    QCOMPARE(w.Vu->mark(), cellArea(w.currentCell()->column, w.currentCell()->line));
+    QCOMPARE(testing::parts(w).Vu->mark(), cellArea(w.currentCell()->column, w.currentCell()->line));
 
     // Transposed: the window's interval opens selected, "2" replaces it.
-    f.click(centreOf(w.Edit3, &w));
+    f.click(centreOf(testing::parts(w).Edit3, &w));
     f.key(Qt::Key_T, Qt::ControlModifier);
     QTRY_VERIFY(w.transposeWindow() && w.transposeWindow()->isVisible());
     auto* interval = w.transposeWindow()->findChild<QSpinBox*>(QStringLiteral("TransposeSemitones"));
@@ -1053,14 +1053,14 @@ void TestTyping::windowKeysFromEverywhere()
     QCOMPARE(interval->value(), 2);
     QTest::keyClick(interval, Qt::Key_Return);
     QTRY_VERIFY(!w.transposeWindow());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(w).Vu));
     QCOMPARE(w.history().record({0, 0})->chords, QStringList{QStringLiteral("D")});
 
     // A new sheet: the keys on it too.
-    f.click(centreOf(w.Edit2, &w));
+    f.click(centreOf(testing::parts(w).Edit2, &w));
     f.dialogs.answers = {ui::Answer::No};
     f.key(Qt::Key_N, Qt::ControlModifier);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(w).Vu));
 
     // Ctrl+Q: unsaved work is asked about; Annuler keeps the window open.
     w.stampMeasure(measure(1, {"C"}), {0, 0});
@@ -1114,7 +1114,7 @@ void TestTyping::gridWindowOpensWithTheSheet()
     QVERIFY(chart::readGrid(opened));
     QVERIFY(chart::readGrid(opened).value().cells == w.history().records());
     // Typed into the header, too, the sheet changed.
-    w.Edit3->setText(QStringLiteral("Valse"));
+    testing::parts(w).Edit3->setText(QStringLiteral("Valse"));
     QVERIFY2(w.gridTextToOpen().contains(QStringLiteral("Valse")), qPrintable(w.gridTextToOpen()));
 }
 
@@ -1130,10 +1130,10 @@ void TestTyping::exportWritesTheRecordedMeasures()
     QCOMPARE(f.dialogs.saveDialogs, 0);
     f.dialogs.errors.clear();
 
-    const QImage blank = w.Vu->image().copy();
+    const QImage blank = testing::parts(w).Vu->image().copy();
     w.stampSheet(grid(autumnLeaves), blank, document::typedGridStep(), false);
     // A cell drawn from elsewhere: pixels without a record.
-    const QImage other = w.Vu->image().copy(cellArea(0, 0));
+    const QImage other = testing::parts(w).Vu->image().copy(cellArea(0, 0));
     w.history().put(cellArea(2, 3), other, QStringLiteral("ailleurs"));
     f.dialogs.fileNames = {folder.filePath(QStringLiteral("feuilles"))};
     f.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
@@ -1158,7 +1158,7 @@ void TestTyping::exportWritesTheRecordedMeasures()
     load(again, file.fileName());
     for (int i = 0; i < chart::CellCount; ++i)
         if (expected[size_t(i)])
-            QCOMPARE(again.form->Vu->image().copy(cellArea(i % 8, i / 8)), w.Vu->image().copy(cellArea(i % 8, i / 8)));
+            QCOMPARE(testing::parts(*again.form).Vu->image().copy(cellArea(i % 8, i / 8)), testing::parts(w).Vu->image().copy(cellArea(i % 8, i / 8)));
 }
 
 // The header texts a sheet records: what the fields say, never their placeholders,
@@ -1182,8 +1182,8 @@ void TestTyping::headerTextsBelongToTheSheet()
 
     // Two sheets saved with their titles, loaded one after the other.
     auto saved = [&](const QString& title, const QString& name) {
-        w.Edit3->setText(title);
-        w.Edit4->setText(QStringLiteral("Moi"));
+        testing::parts(w).Edit3->setText(title);
+        testing::parts(w).Edit4->setText(QStringLiteral("Moi"));
         const QString path = folder.filePath(name);
         saveAs(f, path);
         return path;
@@ -1196,10 +1196,10 @@ void TestTyping::headerTextsBelongToTheSheet()
     f.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.document().sheet().header.title.value_or(QString()).trimmed(), QStringLiteral("Titre A"));
     QCOMPARE(w.document().sheet().header.author, std::optional(QStringLiteral("Moi")));
-    f.click(f.onWindow(w.BMTA->geometry().center()));
-    QCOMPARE(w.Edit3->text().trimmed(), QStringLiteral("Titre A"));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("Moi"));
-    QCOMPARE(w.Edit2->text(), sheet::DefaultTempo);
+    f.click(f.onWindow(testing::parts(w).BMTA->geometry().center()));
+    QCOMPARE(testing::parts(w).Edit3->text().trimmed(), QStringLiteral("Titre A"));
+    QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("Moi"));
+    QCOMPARE(testing::parts(w).Edit2->text(), sheet::DefaultTempo);
     QCOMPARE(w.document().sheet().header.tempo, std::nullopt);
 }
 

@@ -156,14 +156,14 @@ void TestUiDrawing::symbolPictureStaysInItsCell()
     QFETCH(bool, enabled);
     testing::Fixture f;
     TForm1& w = *f.form;
-    ui::setControlEnabled(w.Ed7, enabled);
-    const QRect cell(w.Ed7->pos(), QSize(29, 41));
-    QCOMPARE(w.Ed7->geometry(), cell);
+    ui::setControlEnabled(testing::parts(w).Ed7, enabled);
+    const QRect cell(testing::parts(w).Ed7->pos(), QSize(29, 41));
+    QCOMPARE(testing::parts(w).Ed7->geometry(), cell);
     const QRect around = cell.adjusted(-12, -12, 12, 12);
     const QImage shown = w.grabClient(around);
-    w.Ed7->hide();
+    testing::parts(w).Ed7->hide();
     const QImage beneath = w.grabClient(around);
-    w.Ed7->show();
+    testing::parts(w).Ed7->show();
 
     QRect drawn;
     for (int y = 0; y < shown.height(); ++y)

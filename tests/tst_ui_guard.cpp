@@ -236,13 +236,13 @@ void TestUiGuard::noHandlerRunsWhileTheEditorIsTakenDown()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     int changes = 0;
-    const ui::NotifyEvent choiChange = w.Choi->handlers().onChange;
-    w.Choi->handlers().onChange = [&changes, choiChange](QWidget* sender) {
+    const ui::NotifyEvent choiChange = testing::parts(w).Choi->handlers().onChange;
+    testing::parts(w).Choi->handlers().onChange = [&changes, choiChange](QWidget* sender) {
         ++changes;
         choiChange(sender);
     };
-    f.click(centreOf(w.Choi));
-    QTRY_VERIFY(w.Choi->hasFocus());
+    f.click(centreOf(testing::parts(w).Choi));
+    QTRY_VERIFY(testing::parts(w).Choi->hasFocus());
     f.key(Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : QStringLiteral("3 lignes de mesures"))
         QTest::keyClick(f.window(), c.toLatin1());

@@ -242,23 +242,23 @@ void TestUiText::lineChooserMovesFromTheLineShown()
     TForm1& w = *f.form;
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    f.click(centreOf(w.Choi));
-    QTRY_VERIFY(w.Choi->hasFocus());
+    f.click(centreOf(testing::parts(w).Choi));
+    QTRY_VERIFY(testing::parts(w).Choi->hasFocus());
     f.key(Qt::Key_Up);
-    QCOMPARE(w.Choi->text(), QString("7 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Choi->text(), QString("7 lignes de mesures"));
     QCOMPARE(w.document().sheetHeight(), 602);
     f.key(Qt::Key_Up);
     QCOMPARE(w.document().sheetHeight(), 520);
 
-    f.click(centreOf(w.Img1));   // the composer reset shows 8 lines again
-    QCOMPARE(w.Choi->text(), QString("8 lignes de mesures"));
-    f.click(centreOf(w.Choi));
-    QTRY_VERIFY(w.Choi->hasFocus());
+    f.click(centreOf(testing::parts(w).Img1));   // the composer reset shows 8 lines again
+    QCOMPARE(testing::parts(w).Choi->text(), QString("8 lignes de mesures"));
+    f.click(centreOf(testing::parts(w).Choi));
+    QTRY_VERIFY(testing::parts(w).Choi->hasFocus());
     f.key(Qt::Key_Up);
-    QCOMPARE(w.Choi->text(), QString("7 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Choi->text(), QString("7 lignes de mesures"));
     f.key(Qt::Key_Down);
     f.key(Qt::Key_Down);
-    QCOMPARE(w.Choi->text(), QString("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Choi->text(), QString("8 lignes de mesures"));
     QCOMPARE(w.document().sheetHeight(), 684);
 }
 

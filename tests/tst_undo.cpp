@@ -50,10 +50,10 @@ QPoint cellCentre(int column, int line)
 // Template 1 chosen and the typed chord put into its slot: a measure to stamp.
 void compose(Fixture& f, const QString& chord = QStringLiteral("Am7"))
 {
-    f.click(centreOf(f.form->Img1) + QPoint(0, 35));
-    f.form->Edit0->setText(chord);
-    f.doubleClick(centreOf(f.form->Ed1));
-    QCOMPARE(f.form->Ed1->caption(), chord);
+    f.click(centreOf(testing::parts(*f.form).Img1) + QPoint(0, 35));
+    testing::parts(*f.form).Edit0->setText(chord);
+    f.doubleClick(centreOf(testing::parts(*f.form).Ed1));
+    QCOMPARE(testing::parts(*f.form).Ed1->caption(), chord);
 }
 
 void stamp(Fixture& f, int column, int line)
@@ -65,7 +65,7 @@ void stamp(Fixture& f, int column, int line)
 // The header fields' texts: measure and tempo, title, author.
 QStringList headerTexts(TForm1& w)
 {
-    return {w.Edit2->text(), w.Edit3->text(), w.Edit4->text()};
+    return {testing::parts(w).Edit2->text(), testing::parts(w).Edit3->text(), testing::parts(w).Edit4->text()};
 }
 
 const QStringList defaultHeader{sheet::DefaultTempo, sheet::DefaultTitle, sheet::DefaultAuthor};
@@ -79,12 +79,12 @@ struct Untouched {
     static Untouched of(TForm1& w)
     {
         Untouched u;
-        for (ui::Edit* e : {w.Edit0, w.Sup, w.TL})
+        for (ui::Edit* e : {testing::parts(w).Edit0, testing::parts(w).Sup, testing::parts(w).TL})
             u.texts << e->text();
         for (ui::Label* l : w.allSlots())
             u.texts << l->caption();
-        for (QWidget* sign : {static_cast<QWidget*>(w.BarD), static_cast<QWidget*>(w.Intro),
-                              static_cast<QWidget*>(w.Sup)})
+        for (QWidget* sign : {static_cast<QWidget*>(testing::parts(w).BarD), static_cast<QWidget*>(testing::parts(w).Intro),
+                              static_cast<QWidget*>(testing::parts(w).Sup)})
             u.places << sign->pos();
         return u;
     }
@@ -159,10 +159,10 @@ void perform(Fixture& f, Action action)
         f.window()->close();
         break;
     case Action::NewSheet:
-        f.click(centreOf(f.form->Nouv));
+        f.click(centreOf(testing::parts(*f.form).Nouv));
         break;
     case Action::Load:
-        f.click(centreOf(f.form->SpeedButton1));
+        f.click(centreOf(testing::parts(*f.form).SpeedButton1));
         break;
     }
 }
@@ -176,7 +176,7 @@ void typeHeader(Fixture& f, ui::Edit* field, const QString& text)
     f.key(Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text)
         QTest::keyClick(f.window(), c.toLatin1());
-    f.click(centreOf(f.form->Edit0));
+    f.click(centreOf(testing::parts(*f.form).Edit0));
     QVERIFY(!field->hasFocus());
 }
 
@@ -256,14 +256,14 @@ void TestUndo::everyChangeUndoneAndRedone()
         f.key(Qt::Key_C, Qt::ControlModifier);
         f.click(cellCentre(4, 2));
     }
-    w.Edit3->setText(QStringLiteral("Valse"));
+    testing::parts(w).Edit3->setText(QStringLiteral("Valse"));
     // Three lines chosen to keep: a new or loaded sheet starts again from eight,
     // and its undo gives the choice back with the sheet.
-    w.Choi->setText(sheet::choiceText(3));
-    w.ChoiChange(w.Choi);
+    testing::parts(w).Choi->setText(sheet::choiceText(3));
+    w.ChoiChange(testing::parts(w).Choi);
     const QStringList headerBefore = headerTexts(w);
-    const QImage before = w.Vu->image().copy();
-    const bool fieldsBefore = w.Edit2->isVisible();
+    const QImage before = testing::parts(w).Vu->image().copy();
+    const bool fieldsBefore = testing::parts(w).Edit2->isVisible();
 
     switch (change) {
     case Change::Stamp:
@@ -278,57 +278,57 @@ void TestUndo::everyChangeUndoneAndRedone()
     case Change::HeaderBySave:
         f.dialogs.answers = {Answer::Yes};
         f.dialogs.fileNames = {dir.filePath(QStringLiteral("grille.bmp"))};
-        f.click(centreOf(w.Sav));
+        f.click(centreOf(testing::parts(w).Sav));
         break;
     case Change::NewSheet:
         f.dialogs.answers = {Answer::No};
-        f.click(centreOf(w.Nouv));
+        f.click(centreOf(testing::parts(w).Nouv));
         break;
     case Change::Load: {
         const QString name = dir.filePath(QStringLiteral("chargee.bmp"));
         QVERIFY(drawnSheet(1).save(name, "BMP"));
         f.dialogs.answers = {Answer::No};
         f.dialogs.fileNames = {name};
-        f.click(centreOf(w.SpeedButton1));
+        f.click(centreOf(testing::parts(w).SpeedButton1));
         break;
     }
     }
     QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
-    const QImage after = w.Vu->image().copy();
-    const bool fieldsAfter = w.Edit2->isVisible();
+    const QImage after = testing::parts(w).Vu->image().copy();
+    const bool fieldsAfter = testing::parts(w).Edit2->isVisible();
     QVERIFY(after != before);
     QCOMPARE(fieldsAfter, change != Change::Load);
     const bool resetsHeader = change == Change::NewSheet || change == Change::Load;
     QCOMPARE(headerTexts(w), resetsHeader ? defaultHeader : headerBefore);
     const QString linesBefore = sheet::choiceText(3), linesAfter = sheet::choiceText(resetsHeader ? 8 : 3);
-    QCOMPARE(w.Choi->text(), linesAfter);
+    QCOMPARE(testing::parts(w).Choi->text(), linesAfter);
     QCOMPARE(w.document().sheetHeight(), sheet::heightForChoice(linesAfter).value());
-    QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler : ") + step + QStringLiteral(" (Ctrl+Z)"));
+    QCOMPARE(testing::parts(w).Annul->toolTip(), QStringLiteral("Annuler : ") + step + QStringLiteral(" (Ctrl+Z)"));
     // An author written since: undoing a step on cells leaves it, undoing a new or
     // loaded sheet gives back the texts it replaced; redoing gives it back.
-    w.Edit4->setText(QStringLiteral("Strauss"));
+    testing::parts(w).Edit4->setText(QStringLiteral("Strauss"));
     const QStringList headerAfter = headerTexts(w);
     const Untouched untouched = Untouched::of(w);
 
-    f.click(centreOf(w.Annul));
-    QCOMPARE(w.Vu->image(), before);
-    QCOMPARE(bytesOf(w.Vu->image()), bytesOf(before));
-    QCOMPARE(w.Vu->size(), before.size());
-    QCOMPARE(w.Edit2->isVisible(), fieldsBefore);
+    f.click(centreOf(testing::parts(w).Annul));
+    QCOMPARE(testing::parts(w).Vu->image(), before);
+    QCOMPARE(bytesOf(testing::parts(w).Vu->image()), bytesOf(before));
+    QCOMPARE(testing::parts(w).Vu->size(), before.size());
+    QCOMPARE(testing::parts(w).Edit2->isVisible(), fieldsBefore);
     QCOMPARE(headerTexts(w), resetsHeader ? headerBefore : headerAfter);
-    QCOMPARE(w.Choi->text(), linesBefore);
+    QCOMPARE(testing::parts(w).Choi->text(), linesBefore);
     QCOMPARE(w.document().sheetHeight(), sheet::heightForChoice(linesBefore).value());
     QVERIFY(Untouched::of(w) == untouched);
-    QVERIFY(w.Retab->isEnabled());
-    QCOMPARE(w.Retab->toolTip(), QStringLiteral("Rétablir : ") + step + QStringLiteral(" (Ctrl+Y, Ctrl+Shift+Z)"));
+    QVERIFY(testing::parts(w).Retab->isEnabled());
+    QCOMPARE(testing::parts(w).Retab->toolTip(), QStringLiteral("Rétablir : ") + step + QStringLiteral(" (Ctrl+Y, Ctrl+Shift+Z)"));
 
-    f.click(centreOf(w.Retab));
-    QCOMPARE(bytesOf(w.Vu->image()), bytesOf(after));
-    QCOMPARE(w.Edit2->isVisible(), fieldsAfter);
+    f.click(centreOf(testing::parts(w).Retab));
+    QCOMPARE(bytesOf(testing::parts(w).Vu->image()), bytesOf(after));
+    QCOMPARE(testing::parts(w).Edit2->isVisible(), fieldsAfter);
     QCOMPARE(headerTexts(w), headerAfter);
-    QCOMPARE(w.Choi->text(), linesAfter);
+    QCOMPARE(testing::parts(w).Choi->text(), linesAfter);
     QVERIFY(Untouched::of(w) == untouched);
-    QVERIFY(!w.Retab->isEnabled());
+    QVERIFY(!testing::parts(w).Retab->isEnabled());
 }
 
 void TestUndo::saveAfterUndoWritesTheSameBytes()
@@ -342,7 +342,7 @@ void TestUndo::saveAfterUndoWritesTheSameBytes()
     auto save = [&](const QString& name) {
         f.dialogs.answers = {Answer::Yes};
         f.dialogs.fileNames = {dir.filePath(name)};
-        f.click(centreOf(w.Sav));
+        f.click(centreOf(testing::parts(w).Sav));
         return readFile(dir.filePath(name));
     };
     const QByteArray first = save(QStringLiteral("avant.bmp"));
@@ -367,36 +367,36 @@ void TestUndo::theHundredAndFirstStepDropsTheOldest()
     TForm1& w = *f.form;
     activate(f);
     compose(f);
-    const QImage original = w.Vu->image().copy();
+    const QImage original = testing::parts(w).Vu->image().copy();
     QImage afterFirst;
     int steps = 0;
     for (int line = 0; line < 8; ++line)
         for (int column = 0; column < 8; ++column) {
             stamp(f, column, line);
             if (++steps == 1)
-                afterFirst = w.Vu->image().copy();
+                afterFirst = testing::parts(w).Vu->image().copy();
         }
     for (int i = 0; steps < 101; ++i, ++steps) {
         f.click(cellCentre(i % 8, i / 8));
         f.key(Qt::Key_Delete);
     }
-    const QImage last = w.Vu->image().copy();
+    const QImage last = testing::parts(w).Vu->image().copy();
     QCOMPARE(w.history().undoableSteps(), 100);
 
     for (int i = 0; i < 100; ++i) {
-        QVERIFY(w.Annul->isEnabled());
+        QVERIFY(testing::parts(w).Annul->isEnabled());
         f.key(Qt::Key_Z, Qt::ControlModifier);
     }
-    QCOMPARE(w.Vu->image(), afterFirst);
-    QVERIFY(!w.Annul->isEnabled());
+    QCOMPARE(testing::parts(w).Vu->image(), afterFirst);
+    QVERIFY(!testing::parts(w).Annul->isEnabled());
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image(), afterFirst);
-    QVERIFY(w.Vu->image() != original);
+    QCOMPARE(testing::parts(w).Vu->image(), afterFirst);
+    QVERIFY(testing::parts(w).Vu->image() != original);
 
     for (int i = 0; i < 100; ++i)
         f.key(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image(), last);
-    QVERIFY(!w.Retab->isEnabled());
+    QCOMPARE(testing::parts(w).Vu->image(), last);
+    QVERIFY(!testing::parts(w).Retab->isEnabled());
 }
 
 // A new sheet keeps the old picture as it is, unpacked, so that the button costs
@@ -409,16 +409,16 @@ void TestUndo::wholePicturesPackOnceIdle()
     const QImage drawn = drawnSheet(3);
     w.history().replaceSheet(drawn, w.document().fields(), QStringLiteral("dessin"));
     w.history().markSaved();
-    w.NouvClick(w.Nouv);
-    const QImage blank = w.Vu->image().copy();
+    w.NouvClick(testing::parts(w).Nouv);
+    const QImage blank = testing::parts(w).Vu->image().copy();
     QVERIFY(blank != drawn);
     const qsizetype whole = w.history().bytes();
     QVERIFY2(whole >= drawn.sizeInBytes(), qPrintable(QString::number(whole)));
     QTRY_VERIFY(w.history().bytes() < whole / 20);
     w.history().undo();
-    QCOMPARE(w.Vu->image(), drawn);
+    QCOMPARE(testing::parts(w).Vu->image(), drawn);
     w.history().redo();
-    QCOMPARE(w.Vu->image(), blank);
+    QCOMPARE(testing::parts(w).Vu->image(), blank);
 }
 
 void TestUndo::memoryStaysWithinItsBound_data()
@@ -449,7 +449,7 @@ void TestUndo::memoryStaysWithinItsBound()
     qsizetype most = 0;
     for (int i = 0; i < 500; ++i) {
         f.dialogs.fileNames = {names[i % 2]};
-        f.click(centreOf(w.SpeedButton1));
+        f.click(centreOf(testing::parts(w).SpeedButton1));
         most = std::max(most, w.history().bytes());
         QVERIFY2(w.history().bytes() <= budget, qPrintable(QString::number(w.history().bytes())));
     }
@@ -465,9 +465,9 @@ void TestUndo::memoryStaysWithinItsBound()
     // Every step kept undoes to the picture before it, down to the oldest kept.
     for (int i = 1; i <= undoable; ++i) {
         f.key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.Vu->image(), pictures[(499 - i) % 2]);
+        QCOMPARE(testing::parts(w).Vu->image(), pictures[(499 - i) % 2]);
     }
-    QVERIFY(!w.Annul->isEnabled());
+    QVERIFY(!testing::parts(w).Annul->isEnabled());
 }
 
 // ------------------------------------------------------------------ buttons, keys, menu
@@ -478,34 +478,34 @@ void TestUndo::buttonsAndTooltips()
     TForm1& w = *f.form;
     // In the free stretch of the menu bar between "3- Imprimer" and "Aide", clear
     // of every other control.
-    for (ui::SpeedButton* b : {w.Annul, w.Retab}) {
-        QCOMPARE(b->parentWidget(), static_cast<QWidget*>(w.PanelMenu));
-        QVERIFY(b->geometry().left() >= w.Impri->geometry().right());
-        QVERIFY(b->geometry().right() < w.Aid2->geometry().left());
-        for (QWidget* other : w.PanelMenu->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (ui::SpeedButton* b : {testing::parts(w).Annul, testing::parts(w).Retab}) {
+        QCOMPARE(b->parentWidget(), static_cast<QWidget*>(testing::parts(w).PanelMenu));
+        QVERIFY(b->geometry().left() >= testing::parts(w).Impri->geometry().right());
+        QVERIFY(b->geometry().right() < testing::parts(w).Aid2->geometry().left());
+        for (QWidget* other : testing::parts(w).PanelMenu->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (other != b)
                 QVERIFY2(!other->geometry().intersects(b->geometry()), qPrintable(other->objectName()));
     }
-    QCOMPARE(w.Annul->caption(), QStringLiteral("Annuler"));
-    QCOMPARE(w.Retab->caption(), QStringLiteral("Rétablir"));
-    QVERIFY(!w.Annul->isEnabled());
-    QVERIFY(!w.Retab->isEnabled());
-    QCOMPARE(w.Annul->toolTip(), QStringLiteral("Annuler (Ctrl+Z)"));
-    QCOMPARE(w.Nouv->toolTip(), QStringLiteral("Commencer une nouvelle grille (Ctrl+N)"));
-    QCOMPARE(w.SpeedButton1->toolTip(), QStringLiteral("Charger une grille enregistrée (Ctrl+O)"));
-    QCOMPARE(w.Sav->toolTip(), QStringLiteral("Enregistrer la grille (Ctrl+S)"));
-    QCOMPARE(w.Impri->toolTip(), QStringLiteral("Imprimer la grille (Ctrl+P)"));
-    QCOMPARE(w.Aid2->toolTip(), QStringLiteral("Ouvrir l'aide (F1)"));
+    QCOMPARE(testing::parts(w).Annul->caption(), QStringLiteral("Annuler"));
+    QCOMPARE(testing::parts(w).Retab->caption(), QStringLiteral("Rétablir"));
+    QVERIFY(!testing::parts(w).Annul->isEnabled());
+    QVERIFY(!testing::parts(w).Retab->isEnabled());
+    QCOMPARE(testing::parts(w).Annul->toolTip(), QStringLiteral("Annuler (Ctrl+Z)"));
+    QCOMPARE(testing::parts(w).Nouv->toolTip(), QStringLiteral("Commencer une nouvelle grille (Ctrl+N)"));
+    QCOMPARE(testing::parts(w).SpeedButton1->toolTip(), QStringLiteral("Charger une grille enregistrée (Ctrl+O)"));
+    QCOMPARE(testing::parts(w).Sav->toolTip(), QStringLiteral("Enregistrer la grille (Ctrl+S)"));
+    QCOMPARE(testing::parts(w).Impri->toolTip(), QStringLiteral("Imprimer la grille (Ctrl+P)"));
+    QCOMPARE(testing::parts(w).Aid2->toolTip(), QStringLiteral("Ouvrir l'aide (F1)"));
 
     // A click on the disabled button does nothing.
     compose(f);
     stamp(f, 4, 2);
-    f.click(centreOf(w.Annul));
-    QVERIFY(!w.Annul->isEnabled());
-    QVERIFY(w.Retab->isEnabled());
-    const QImage undone = w.Vu->image().copy();
-    f.click(centreOf(w.Annul));
-    QCOMPARE(w.Vu->image(), undone);
+    f.click(centreOf(testing::parts(w).Annul));
+    QVERIFY(!testing::parts(w).Annul->isEnabled());
+    QVERIFY(testing::parts(w).Retab->isEnabled());
+    const QImage undone = testing::parts(w).Vu->image().copy();
+    f.click(centreOf(testing::parts(w).Annul));
+    QCOMPARE(testing::parts(w).Vu->image(), undone);
 }
 
 void TestUndo::cellCommandsByKeys()
@@ -516,38 +516,38 @@ void TestUndo::cellCommandsByKeys()
     QGuiApplication::clipboard()->clear();
     compose(f);
     stamp(f, 2, 1);
-    const QImage measure = w.Vu->image().copy(cellArea(2, 1));
+    const QImage measure = testing::parts(w).Vu->image().copy(cellArea(2, 1));
 
     f.click(cellCentre(2, 1));
     f.key(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(w.CopiedCell, measure);
-    QCOMPARE(w.CopiedCell.size(), QSize(128, 82));
+    QCOMPARE(testing::parts(w).CopiedCell, measure);
+    QCOMPARE(testing::parts(w).CopiedCell.size(), QSize(128, 82));
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), measure);
 
     f.click(cellCentre(6, 7));
     f.key(Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), measure);
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(6, 7)), measure);
     f.key(Qt::Key_Delete);
     // Back to the blank sheet's cell, grid lines included; the neighbours keep theirs.
-    QCOMPARE(w.Vu->image(), [&] {
-        QImage expected = w.Vu->image().copy();
+    QCOMPARE(testing::parts(w).Vu->image(), [&] {
+        QImage expected = testing::parts(w).Vu->image().copy();
         QImage blank = blankSheet();
         for (int y = 0; y < 82; ++y)
             for (int x = 0; x < 128; ++x)
                 expected.setPixel(768 + x, 601 + y, blank.pixel(768 + x, 601 + y));
         return expected;
     }());
-    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), blankSheet().copy(cellArea(6, 7)));
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(6, 7)), blankSheet().copy(cellArea(6, 7)));
 
-    const QImage cleared = w.Vu->image().copy();
+    const QImage cleared = testing::parts(w).Vu->image().copy();
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), measure);
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(6, 7)), measure);
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), blankSheet().copy(cellArea(6, 7)));
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(6, 7)), blankSheet().copy(cellArea(6, 7)));
     f.key(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image().copy(cellArea(6, 7)), measure);
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(6, 7)), measure);
     f.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w.Vu->image(), cleared);
+    QCOMPARE(testing::parts(w).Vu->image(), cleared);
 }
 
 void TestUndo::cellCommandsNeedACellAndACopy()
@@ -557,9 +557,9 @@ void TestUndo::cellCommandsNeedACellAndACopy()
     activate(f);
     compose(f);
     stamp(f, 0, 0);
-    const QImage sheet = w.Vu->image().copy();
+    const QImage sheet = testing::parts(w).Vu->image().copy();
     auto nothingHappens = [&](const char* what) {
-        QVERIFY2(w.Vu->image() == sheet, what);
+        QVERIFY2(testing::parts(w).Vu->image() == sheet, what);
         QVERIFY2(w.history().undoableSteps() == 1, what);
     };
     // Nothing copied yet.
@@ -587,26 +587,26 @@ void TestUndo::contextMenuEntries()
     TForm1& w = *f.form;
     compose(f);
     stamp(f, 1, 0);
-    const QImage measure = w.Vu->image().copy(cellArea(1, 0));
+    const QImage measure = testing::parts(w).Vu->image().copy(cellArea(1, 0));
 
     QCOMPARE(contextMenu(f, cellCentre(1, 0), 1), (QList<bool>{true, true, false, true, true, true, true}));   // Copier
-    QCOMPARE(w.CopiedCell, measure);
+    QCOMPARE(testing::parts(w).CopiedCell, measure);
     // The right press made its cell current, as any press does.
-    QCOMPARE(QPoint(w.SheetX, w.SheetY), cellCentre(1, 0) - QPoint(6, 307));
+    QCOMPARE(QPoint(testing::parts(w).SheetX, testing::parts(w).SheetY), cellCentre(1, 0) - QPoint(6, 307));
 
     QCOMPARE(contextMenu(f, cellCentre(3, 4), 2), (QList<bool>{true, true, true, true, true, true, true}));    // Coller
-    QCOMPARE(w.Vu->image().copy(cellArea(3, 4)), measure);
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(3, 4)), measure);
     QCOMPARE(w.history().undoText(), document::pasteStep({3, 4}));
 
     contextMenu(f, cellCentre(1, 0), 0);                                                 // Effacer
-    QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), blankSheet().copy(cellArea(1, 0)));
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(1, 0)), blankSheet().copy(cellArea(1, 0)));
     QCOMPARE(w.history().undoText(), document::clearStep({1, 0}));
 
     // Both are steps like any other.
-    f.click(centreOf(w.Annul));
-    f.click(centreOf(w.Annul));
-    QCOMPARE(w.Vu->image().copy(cellArea(1, 0)), measure);
-    QCOMPARE(w.Vu->image().copy(cellArea(3, 4)), blankSheet().copy(cellArea(3, 4)));
+    f.click(centreOf(testing::parts(w).Annul));
+    f.click(centreOf(testing::parts(w).Annul));
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(1, 0)), measure);
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(3, 4)), blankSheet().copy(cellArea(3, 4)));
 
     // The entries name their keys.
     QStringList texts;
@@ -641,11 +641,11 @@ void TestUndo::menuShortcuts()
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
-    f.click(centreOf(w.Img2) + QPoint(0, 35));   // template 2: a new sheet resets it
-    QVERIFY(w.Ed2G->isEnabled());
+    f.click(centreOf(testing::parts(w).Img2) + QPoint(0, 35));   // template 2: a new sheet resets it
+    QVERIFY(testing::parts(w).Ed2G->isEnabled());
     if (focus == QLatin1String("Edit3")) {
-        f.click(centreOf(w.Edit3));
-        QTRY_VERIFY(w.Edit3->hasFocus());
+        f.click(centreOf(testing::parts(w).Edit3));
+        QTRY_VERIFY(testing::parts(w).Edit3->hasFocus());
     }
     f.dialogs.answers = {Answer::Cancel};
     f.dialogs.fileNames = {QString()};
@@ -653,8 +653,8 @@ void TestUndo::menuShortcuts()
 
     switch (key) {
     case Qt::Key_N:
-        QVERIFY(!w.Ed2G->isEnabled());
-        QCOMPARE(w.Vu->image(), blankSheet());
+        QVERIFY(!testing::parts(w).Ed2G->isEnabled());
+        QCOMPARE(testing::parts(w).Vu->image(), blankSheet());
         break;
     case Qt::Key_O:
         QCOMPARE(f.dialogs.openDialogs, 1);
@@ -739,7 +739,7 @@ void TestUndo::commandsRunAlikeFromEveryRoute()
     const auto ranOnce = [&](const char* route) {
         QVERIFY2(runs.count() == ++expected, route);
         // What the command opened is closed again.
-        if (w.Saisie->isVisible())
+        if (testing::parts(w).Saisie->isVisible())
             f.key(Qt::Key_Escape);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(top) && top->isVisible())
@@ -757,7 +757,7 @@ void TestUndo::commandsRunAlikeFromEveryRoute()
         contextMenu(f, cellCentre(5, 5), entry);
         ranOnce("menu entry");
     }
-    w.Vu->setFocus(Qt::OtherFocusReason);
+    testing::parts(w).Vu->setFocus(Qt::OtherFocusReason);
     if (keys.isEmpty()) {
         f.key(Qt::Key_Return);
         ranOnce("Entrée");
@@ -824,19 +824,19 @@ void TestUndo::disabledCommandsAreDisabledEverywhere()
     if (entry >= 0)
         QVERIFY(!contextMenu(f, menuAt, entry).at(entry));
 
-    const QImage sheet = w.Vu->image().copy();
+    const QImage sheet = testing::parts(w).Vu->image().copy();
     const int steps = w.history().undoableSteps();
     QGuiApplication::clipboard()->setText(QStringLiteral("inchangé"));
-    for (QWidget* focus : {static_cast<QWidget*>(w.Vu), static_cast<QWidget*>(w.ListBox1)}) {
+    for (QWidget* focus : {static_cast<QWidget*>(testing::parts(w).Vu), static_cast<QWidget*>(testing::parts(w).ListBox1)}) {
         focus->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focus->hasFocus());
         pressEach(f, keys);
     }
     QCOMPARE(runs.count(), 0);
-    QCOMPARE(w.Vu->image(), sheet);
+    QCOMPARE(testing::parts(w).Vu->image(), sheet);
     QCOMPARE(w.history().undoableSteps(), steps);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("inchangé"));
-    QVERIFY(!w.Saisie->isVisible());
+    QVERIFY(!testing::parts(w).Saisie->isVisible());
 
     switch (lacking) {
     case Lacking::Step:
@@ -859,7 +859,7 @@ void TestUndo::disabledCommandsAreDisabledEverywhere()
     if (entry >= 0)
         QVERIFY(contextMenu(f, menuAt, -1).at(entry));
     if (!keys.isEmpty()) {
-        w.Vu->setFocus(Qt::OtherFocusReason);
+        testing::parts(w).Vu->setFocus(Qt::OtherFocusReason);
         const QKeyCombination c = QKeySequence::fromString(keys.section(u',', 0, 0))[0];
         f.key(c.key(), c.keyboardModifiers());
         QCOMPARE(runs.count(), 1);
@@ -902,7 +902,7 @@ void TestUndo::keysInATextFieldEditItsText()
     stamp(f, 0, 0);
     f.click(cellCentre(0, 0));
     f.key(Qt::Key_C, Qt::ControlModifier);   // a copied measure, so that Ctrl+V could paste one
-    const QImage sheet = w.Vu->image().copy();
+    const QImage sheet = testing::parts(w).Vu->image().copy();
 
     QWidget* target = ui::childNamed(&w, field);
     auto* edit = qobject_cast<QLineEdit*>(target);
@@ -932,26 +932,26 @@ void TestUndo::keysInATextFieldEditItsText()
     f.key(Qt::Key_Delete);
     QCOMPARE(edit->text(), QStringLiteral("bab"));
 
-    QCOMPARE(w.Vu->image(), sheet);
+    QCOMPARE(testing::parts(w).Vu->image(), sheet);
     QCOMPARE(w.history().undoableSteps(), 1);
-    QVERIFY(!w.Retab->isEnabled());
+    QVERIFY(!testing::parts(w).Retab->isEnabled());
 
     f.click(cellCentre(3, 3));
     QVERIFY(target->hasFocus());
     f.key(Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image().copy(cellArea(3, 3)), w.CopiedCell);
+    QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(3, 3)), testing::parts(w).CopiedCell);
     f.key(Qt::Key_Z, Qt::ControlModifier);
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image(), blankSheet());   // the paste and the stamp undone
+    QCOMPARE(testing::parts(w).Vu->image(), blankSheet());   // the paste and the stamp undone
     f.key(Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image(), sheet);
+    QCOMPARE(testing::parts(w).Vu->image(), sheet);
     QCOMPARE(edit->text(), QStringLiteral("bab"));
 
     QTest::keyClicks(target, QStringLiteral("x"));
     QCOMPARE(edit->text(), QStringLiteral("xbab"));
     f.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(edit->text(), QStringLiteral("bab"));
-    QCOMPARE(w.Vu->image(), sheet);
+    QCOMPARE(testing::parts(w).Vu->image(), sheet);
 }
 
 // Ctrl+Z while a chord is dragged or a sign is moved does nothing; once the mouse
@@ -963,7 +963,7 @@ void TestUndo::undoWaitsForTheMouse()
     activate(f);
     compose(f);
     stamp(f, 0, 0);
-    const QImage stamped = w.Vu->image().copy();
+    const QImage stamped = testing::parts(w).Vu->image().copy();
 
     // A chord dragged from the palette.
     const QPoint cell(8 + 63 * 5 + 30, 34 + 16 * 2 + 7);
@@ -971,31 +971,31 @@ void TestUndo::undoWaitsForTheMouse()
     f.move(cell + QPoint(0, 10));
     QVERIFY(ui::DragController::instance().active());
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.Vu->image(), stamped);
+    QCOMPARE(testing::parts(w).Vu->image(), stamped);
     f.release(cell + QPoint(0, 10));
     QVERIFY(!ui::pointerBusy());
 
     // A sign moved with the mouse: the key comes inside the move's own loop.
     bool busyWhileMoving = false;
     QImage whileMoving;
-    const QPoint sign = centreOf(w.BarD);
+    const QPoint sign = centreOf(testing::parts(w).BarD);
     QTimer::singleShot(0, [&] {
         f.move(sign + QPoint(-20, 0));
         busyWhileMoving = ui::pointerBusy();
         f.key(Qt::Key_Z, Qt::ControlModifier);
-        whileMoving = w.Vu->image().copy();
+        whileMoving = testing::parts(w).Vu->image().copy();
         f.release(sign + QPoint(-20, 0));
     });
     f.press(sign);
     QTRY_VERIFY(!ui::InputState::instance().leftButtonDown());
     QVERIFY(busyWhileMoving);
     QCOMPARE(whileMoving, stamped);
-    QCOMPARE(w.Vu->image(), stamped);
+    QCOMPARE(testing::parts(w).Vu->image(), stamped);
     QVERIFY(!ui::pointerBusy());
 
     f.key(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(w.Vu->image() != stamped);
-    QVERIFY(!w.Annul->isEnabled());
+    QVERIFY(testing::parts(w).Vu->image() != stamped);
+    QVERIFY(!testing::parts(w).Annul->isEnabled());
 }
 
 // ------------------------------------------------------------------ unsaved work
@@ -1043,7 +1043,7 @@ void TestUndo::questionBeforeWorkIsLost()
     TForm1& w = *f.form;
     compose(f);
     stamp(f, 2, 2);
-    const QImage work = w.Vu->image().copy();
+    const QImage work = testing::parts(w).Vu->image().copy();
     QVERIFY(w.history().modified());
 
     f.dialogs.answers = {answer};
@@ -1071,15 +1071,15 @@ void TestUndo::questionBeforeWorkIsLost()
         QCOMPARE(w.isVisible(), !goesOn);
         break;
     case Action::NewSheet:
-        QCOMPARE(w.Vu->image() == blankSheet(), goesOn);
+        QCOMPARE(testing::parts(w).Vu->image() == blankSheet(), goesOn);
         break;
     case Action::Load:
         QCOMPARE(f.dialogs.openDialogs, goesOn ? 1 : 0);
-        QCOMPARE(w.Vu->image() == drawnSheet(3), goesOn);
+        QCOMPARE(testing::parts(w).Vu->image() == drawnSheet(3), goesOn);
         break;
     }
     if (!goesOn && action != Action::Close)
-        QCOMPARE(w.Vu->image().copy(cellArea(2, 2)), work.copy(cellArea(2, 2)));
+        QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(2, 2)), work.copy(cellArea(2, 2)));
 }
 
 void TestUndo::noQuestionWithoutUnsavedWork_data()
@@ -1109,14 +1109,14 @@ void TestUndo::noQuestionWithoutUnsavedWork()
         if (before == QLatin1String("saved")) {
             f.dialogs.answers = {Answer::Yes};
             f.dialogs.fileNames = {dir.filePath(QStringLiteral("travail.bmp"))};
-            f.click(centreOf(w.Sav));
+            f.click(centreOf(testing::parts(w).Sav));
         } else if (before == QLatin1String("undone back")) {
-            f.click(centreOf(w.Annul));
+            f.click(centreOf(testing::parts(w).Annul));
         } else if (before == QLatin1String("loaded")) {
             f.dialogs.fileNames = {loaded};
-            f.click(centreOf(w.SpeedButton1));
+            f.click(centreOf(testing::parts(w).SpeedButton1));
         } else {
-            f.click(centreOf(w.Nouv));
+            f.click(centreOf(testing::parts(w).Nouv));
         }
     }
     QVERIFY(!w.history().modified());
@@ -1129,12 +1129,12 @@ void TestUndo::noQuestionWithoutUnsavedWork()
         QVERIFY(!w.isVisible());
         break;
     case Action::NewSheet:
-        f.click(centreOf(w.Nouv));
-        QCOMPARE(w.Vu->image(), blankSheet());
+        f.click(centreOf(testing::parts(w).Nouv));
+        QCOMPARE(testing::parts(w).Vu->image(), blankSheet());
         break;
     case Action::Load:
-        f.click(centreOf(w.SpeedButton1));
-        QCOMPARE(w.Vu->image(), drawnSheet(4));
+        f.click(centreOf(testing::parts(w).SpeedButton1));
+        QCOMPARE(testing::parts(w).Vu->image(), drawnSheet(4));
         break;
     }
     QCOMPARE(f.dialogs.questions, QStringList());
@@ -1180,17 +1180,17 @@ void TestUndo::typedHeaderIsUnsavedWork()
     if (typed.isEmpty()) {
         f.click(centreOf(edit));
         QTRY_VERIFY(edit->hasFocus());
-        f.click(centreOf(w.Edit0));
+        f.click(centreOf(testing::parts(w).Edit0));
         QVERIFY(!edit->hasFocus());
         QCOMPARE(edit->text(), sheet::centredTitle(sheet::DefaultTitle));
     } else {
         typeHeader(f, edit, typed);
-        QCOMPARE(edit->text(), edit == w.Edit3 ? sheet::centredTitle(typed) : typed);
+        QCOMPARE(edit->text(), edit == testing::parts(w).Edit3 ? sheet::centredTitle(typed) : typed);
     }
     if (thenSaved) {
         f.dialogs.answers = {Answer::Yes};
         f.dialogs.fileNames = {dir.filePath(QStringLiteral("travail.bmp"))};
-        f.click(centreOf(w.Sav));
+        f.click(centreOf(testing::parts(w).Sav));
         QCOMPARE(f.dialogs.messages.size(), 1);
     }
     QCOMPARE(w.history().undoableSteps(), thenSaved ? 1 : 0);   // the header copied by the save
@@ -1210,8 +1210,8 @@ void TestUndo::typedHeaderIsUnsavedWork()
         QCOMPARE(headerTexts(w), asks ? header : defaultHeader);
         break;
     case Action::Load:
-        QCOMPARE(w.Vu->image() == drawnSheet(5), !asks);
-        QCOMPARE(w.Edit3->isVisible(), asks);
+        QCOMPARE(testing::parts(w).Vu->image() == drawnSheet(5), !asks);
+        QCOMPARE(testing::parts(w).Edit3->isVisible(), asks);
         break;
     }
     if (asks)
@@ -1238,45 +1238,45 @@ void TestUndo::typedHeaderComesBackWithTheSheet()
     Fixture f;
     TForm1& w = *f.form;
     activate(f);
-    typeHeader(f, w.Edit3, QStringLiteral("AVANT"));
-    typeHeader(f, w.Edit4, QStringLiteral("Moi"));
+    typeHeader(f, testing::parts(w).Edit3, QStringLiteral("AVANT"));
+    typeHeader(f, testing::parts(w).Edit4, QStringLiteral("Moi"));
     compose(f);
     stamp(f, 1, 0);
     stamp(f, 2, 0);
     const QStringList typed = headerTexts(w);
-    const QImage work = w.Vu->image().copy();
+    const QImage work = testing::parts(w).Vu->image().copy();
 
     f.dialogs.answers = {Answer::No};
     f.dialogs.fileNames = {loaded};
     perform(f, action);
     QCOMPARE(f.dialogs.questions, QStringList{document::modifiedQuestion()});
     QCOMPARE(headerTexts(w), defaultHeader);
-    const QImage sheetAfter = w.Vu->image().copy();
+    const QImage sheetAfter = testing::parts(w).Vu->image().copy();
     QCOMPARE(sheetAfter, action == Action::Load ? drawnSheet(6) : blankSheet());
     QVERIFY(!w.history().modified());
 
-    f.click(centreOf(w.Annul));
-    QCOMPARE(w.Vu->image(), work);
+    f.click(centreOf(testing::parts(w).Annul));
+    QCOMPARE(testing::parts(w).Vu->image(), work);
     QCOMPARE(headerTexts(w), typed);
-    QVERIFY(w.Edit3->isVisible());
+    QVERIFY(testing::parts(w).Edit3->isVisible());
     QVERIFY(w.history().modified());
 
-    f.click(centreOf(w.Retab));
-    QCOMPARE(w.Vu->image(), sheetAfter);
+    f.click(centreOf(testing::parts(w).Retab));
+    QCOMPARE(testing::parts(w).Vu->image(), sheetAfter);
     QCOMPARE(headerTexts(w), defaultHeader);
-    QCOMPARE(w.Edit3->isVisible(), action == Action::NewSheet);
+    QCOMPARE(testing::parts(w).Edit3->isVisible(), action == Action::NewSheet);
     QVERIFY(!w.history().modified());
 
     if (action == Action::Load)
-        f.click(centreOf(w.BMTA));
-    typeHeader(f, w.Edit3, QStringLiteral("APRES"));
+        f.click(centreOf(testing::parts(w).BMTA));
+    typeHeader(f, testing::parts(w).Edit3, QStringLiteral("APRES"));
     const QStringList later = headerTexts(w);
     QVERIFY(w.history().modified());
-    f.click(centreOf(w.Annul));
+    f.click(centreOf(testing::parts(w).Annul));
     QCOMPARE(headerTexts(w), typed);
-    f.click(centreOf(w.Retab));
+    f.click(centreOf(testing::parts(w).Retab));
     QCOMPARE(headerTexts(w), later);
-    QVERIFY(w.Edit3->isVisible());
+    QVERIFY(testing::parts(w).Edit3->isVisible());
     QVERIFY(w.history().modified());
 
     f.dialogs.questions.clear();

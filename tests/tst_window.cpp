@@ -42,28 +42,28 @@ void TestWindow::windowAndStartState()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // The keys on the sheet, its first cell framed.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Vu));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(w).Vu));
     QVERIFY(w.currentCell() && w.currentCell()->column == 0 && w.currentCell()->line == 0);
 
-    QCOMPARE(w.StartDir, QDir::toNativeSeparators(QDir::currentPath()));
-    QVERIFY(!w.ExportImage);
-    QCOMPARE(w.PaletteCol, 0);
-    QCOMPARE(w.PaletteRow, 0);
-    QCOMPARE(w.SheetX, 0);
-    QCOMPARE(w.SheetY, 0);
-    QCOMPARE(w.RowTop, 0);
+    QCOMPARE(testing::parts(w).StartDir, QDir::toNativeSeparators(QDir::currentPath()));
+    QVERIFY(!testing::parts(w).ExportImage);
+    QCOMPARE(testing::parts(w).PaletteCol, 0);
+    QCOMPARE(testing::parts(w).PaletteRow, 0);
+    QCOMPARE(testing::parts(w).SheetX, 0);
+    QCOMPARE(testing::parts(w).SheetY, 0);
+    QCOMPARE(testing::parts(w).RowTop, 0);
     QCOMPARE(w.document().sheetHeight(), 684);
 
-    QCOMPARE(w.Choi->text(), QStringLiteral("8 lignes de mesures"));
-    QCOMPARE(w.Edit0->text(), QStringLiteral("Eb79/Bb"));
+    QCOMPARE(testing::parts(w).Choi->text(), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Edit0->text(), QStringLiteral("Eb79/Bb"));
     QCOMPARE(w.allSlots().size(), size_t(13));
     for (ui::Label* slot : w.allSlots()) {
         QCOMPARE(slot->caption(), QStringLiteral("Accord"));
         QVERIFY(!slot->isEnabled());
     }
-    QVERIFY(!w.Ed6->isEnabled());
-    QVERIFY(!w.Ed7->isEnabled());
-    QCOMPARE(w.Vu->image().size(), QSize(1025, 684));
+    QVERIFY(!testing::parts(w).Ed6->isEnabled());
+    QVERIFY(!testing::parts(w).Ed7->isEnabled());
+    QCOMPARE(testing::parts(w).Vu->image().size(), QSize(1025, 684));
 }
 
 void TestWindow::geometry_data()
@@ -123,62 +123,62 @@ void TestWindow::texts()
 {
     Fixture f;
     TForm1& w = *f.form;
-    QCOMPARE(w.Nouv->caption(), QStringLiteral("Nouvelle grille"));
-    QCOMPARE(w.SpeedButton1->caption(), QStringLiteral("Charger 1 Grille Existante"));
-    QCOMPARE(w.BMTA->caption(), QStringLiteral("Changer Mesure,Titre, Auteur"));
-    QCOMPARE(w.Sav->caption(), QStringLiteral("4- Sauver une grille"));
-    QCOMPARE(w.Impri->caption(), QStringLiteral("3- Imprimer"));
-    QCOMPARE(w.Aid2->caption(), QStringLiteral("Aide"));
-    QCOMPARE(w.Label23->caption(), QString::fromUtf8("Choisir 1 à 8 lignes à sauver ou imprimer:"));
-    QCOMPARE(w.Choi->count(), 8);
-    QCOMPARE(w.Choi->itemText(0), QStringLiteral("1 ligne de mesures"));
-    QCOMPARE(w.Choi->itemText(7), QStringLiteral("8 lignes de mesures"));
-    QCOMPARE(w.Edit2->text(), QStringLiteral("MesureTempo"));
-    QCOMPARE(w.Edit3->text(), QStringLiteral("Titre de la chanson..."));
-    QCOMPARE(w.Edit4->text(), QStringLiteral("Auteur du Titre"));
-    QCOMPARE(w.Edit2->typingLimit(), 11);
-    QCOMPARE(w.Edit3->typingLimit(), 58);
-    QCOMPARE(w.Edit4->typingLimit(), 26);
-    QCOMPARE(w.Edit0->typingLimit(), 7);
-    QCOMPARE(w.TL->typingLimit(), 20);
-    QCOMPARE(w.Ed6->caption(), QStringLiteral("%"));
-    QCOMPARE(w.Ed7->caption(), QStringLiteral("n"));
+    QCOMPARE(testing::parts(w).Nouv->caption(), QStringLiteral("Nouvelle grille"));
+    QCOMPARE(testing::parts(w).SpeedButton1->caption(), QStringLiteral("Charger 1 Grille Existante"));
+    QCOMPARE(testing::parts(w).BMTA->caption(), QStringLiteral("Changer Mesure,Titre, Auteur"));
+    QCOMPARE(testing::parts(w).Sav->caption(), QStringLiteral("4- Sauver une grille"));
+    QCOMPARE(testing::parts(w).Impri->caption(), QStringLiteral("3- Imprimer"));
+    QCOMPARE(testing::parts(w).Aid2->caption(), QStringLiteral("Aide"));
+    QCOMPARE(testing::parts(w).Label23->caption(), QString::fromUtf8("Choisir 1 à 8 lignes à sauver ou imprimer:"));
+    QCOMPARE(testing::parts(w).Choi->count(), 8);
+    QCOMPARE(testing::parts(w).Choi->itemText(0), QStringLiteral("1 ligne de mesures"));
+    QCOMPARE(testing::parts(w).Choi->itemText(7), QStringLiteral("8 lignes de mesures"));
+    QCOMPARE(testing::parts(w).Edit2->text(), QStringLiteral("MesureTempo"));
+    QCOMPARE(testing::parts(w).Edit3->text(), QStringLiteral("Titre de la chanson..."));
+    QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("Auteur du Titre"));
+    QCOMPARE(testing::parts(w).Edit2->typingLimit(), 11);
+    QCOMPARE(testing::parts(w).Edit3->typingLimit(), 58);
+    QCOMPARE(testing::parts(w).Edit4->typingLimit(), 26);
+    QCOMPARE(testing::parts(w).Edit0->typingLimit(), 7);
+    QCOMPARE(testing::parts(w).TL->typingLimit(), 20);
+    QCOMPARE(testing::parts(w).Ed6->caption(), QStringLiteral("%"));
+    QCOMPARE(testing::parts(w).Ed7->caption(), QStringLiteral("n"));
     QCOMPARE(ui::symbolText(QStringLiteral("Wingdings"), QStringLiteral("n")), QString(QChar(0x25A0)));
-    QCOMPARE(w.Label12->caption(), QString(QChar(0x00D8)));
-    QCOMPARE(w.Label13->caption(), QString(QChar(0x0394)));
-    QCOMPARE(w.Label14->caption(), QString(QChar(0x25A0)));
+    QCOMPARE(testing::parts(w).Label12->caption(), QString(QChar(0x00D8)));
+    QCOMPARE(testing::parts(w).Label13->caption(), QString(QChar(0x0394)));
+    QCOMPARE(testing::parts(w).Label14->caption(), QString(QChar(0x25A0)));
 
     // Runs of spaces are part of the texts: the digits stand under the pictures.
-    const QString digits = w.Label9->caption();
+    const QString digits = testing::parts(w).Label9->caption();
     QCOMPARE(digits.size(), 7 + 43 + 43 + 40 + 42 + 41 + 40);
     QCOMPARE(digits.indexOf(u'2'), 44);
     QCOMPARE(digits.indexOf(u'7'), digits.size() - 1);
-    QVERIFY(w.Label8->caption().contains(QString::fromUtf8("premières)            2-")));
-    QVERIFY(w.Label8->caption().contains(QString::fromUtf8("<\u2500   Entrez")));
-    QVERIFY(w.Label15->caption().contains(QStringLiteral("mesure      souhait")));
+    QVERIFY(testing::parts(w).Label8->caption().contains(QString::fromUtf8("premières)            2-")));
+    QVERIFY(testing::parts(w).Label8->caption().contains(QString::fromUtf8("<\u2500   Entrez")));
+    QVERIFY(testing::parts(w).Label15->caption().contains(QStringLiteral("mesure      souhait")));
 
-    QCOMPARE(w.ListBox1->count(), 94);
-    QCOMPARE(w.ListBox1->item(93)->text(),
+    QCOMPARE(testing::parts(w).ListBox1->count(), 94);
+    QCOMPARE(testing::parts(w).ListBox1->item(93)->text(),
              QString::fromUtf8("Ctrl+Q quitte le logiciel, après avoir demandé s'il faut sauver la grille."));
     // The lines added after the first 65 show whole beside the frame, the vertical
     // scroll bar and the items' margins, without scrolling sideways.
-    for (int i = 65; i < w.ListBox1->count(); ++i)
-        QVERIFY2(w.ListBox1->fontMetrics().horizontalAdvance(w.ListBox1->item(i)->text()) <= w.ListBox1->width() - 40,
-                 qPrintable(w.ListBox1->item(i)->text()));
-    QCOMPARE(w.ListBox1->item(0)->text(), QString(57, u' ') + QStringLiteral("MODE D'EMPLOI RAPIDE"));
-    QCOMPARE(w.ListBox1->item(5)->text(), QString(54, u'-'));
-    QVERIFY(w.ListBox1->item(16)->text().endsWith(QStringLiteral("imprimer.") + QString(56, u' ')));
-    QCOMPARE(w.ListBox1->item(50)->text(), QStringLiteral(" "));
-    QCOMPARE(w.ListBox1->item(64)->text(),
+    for (int i = 65; i < testing::parts(w).ListBox1->count(); ++i)
+        QVERIFY2(testing::parts(w).ListBox1->fontMetrics().horizontalAdvance(testing::parts(w).ListBox1->item(i)->text()) <= testing::parts(w).ListBox1->width() - 40,
+                 qPrintable(testing::parts(w).ListBox1->item(i)->text()));
+    QCOMPARE(testing::parts(w).ListBox1->item(0)->text(), QString(57, u' ') + QStringLiteral("MODE D'EMPLOI RAPIDE"));
+    QCOMPARE(testing::parts(w).ListBox1->item(5)->text(), QString(54, u'-'));
+    QVERIFY(testing::parts(w).ListBox1->item(16)->text().endsWith(QStringLiteral("imprimer.") + QString(56, u' ')));
+    QCOMPARE(testing::parts(w).ListBox1->item(50)->text(), QStringLiteral(" "));
+    QCOMPARE(testing::parts(w).ListBox1->item(64)->text(),
              QString::fromUtf8("possibilités de résultats, au niveaux tailles et réglages de l'imprimerie etc."));
 
-    QCOMPARE(w.Ed1->font().pixelSize(), 21);
-    QVERIFY(w.Ed1->font().bold());
-    QCOMPARE(w.Ed2G->font().pixelSize(), 19);
-    QCOMPARE(w.Ed3D->font().pixelSize(), 15);
-    QCOMPARE(w.Edit3->font().pixelSize(), 19);
-    QCOMPARE(w.Edit3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QCOMPARE(w.Edit4->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(testing::parts(w).Ed1->font().pixelSize(), 21);
+    QVERIFY(testing::parts(w).Ed1->font().bold());
+    QCOMPARE(testing::parts(w).Ed2G->font().pixelSize(), 19);
+    QCOMPARE(testing::parts(w).Ed3D->font().pixelSize(), 15);
+    QCOMPARE(testing::parts(w).Edit3->font().pixelSize(), 19);
+    QCOMPARE(testing::parts(w).Edit3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(testing::parts(w).Edit4->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 void TestWindow::stackingAndTabOrder()
@@ -208,7 +208,7 @@ void TestWindow::stackingAndTabOrder()
     // Tab, as a user presses it, from the sheet where the window opens: every stop
     // is a control of the order, none without a name or out of sight, and the
     // round comes back to the sheet.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.form->Vu));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(testing::parts(*f.form).Vu));
     QCOMPARE(testing::tabRound(layout::tabOrder().size()), layout::tabOrder() << layout::tabOrder().first());
 }
 
@@ -246,23 +246,23 @@ void TestWindow::onlyTheMenuBarFollowsTheWidth()
         before[w->objectName()] = w->geometry();
     for (const QSize& size : {QSize(1700, 1000), QSize(900, 600)}) {
         f.form->resize(size);
-        QCOMPARE(f.form->PanelMenu->geometry(), QRect(3, 3, size.width() - 6, 28));
+        QCOMPARE(testing::parts(*f.form).PanelMenu->geometry(), QRect(3, 3, size.width() - 6, 28));
         for (QWidget* w : f.form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (w != f.form->PanelMenu)
+            if (w != testing::parts(*f.form).PanelMenu)
                 QCOMPARE(w->geometry(), before[w->objectName()]);
-        QCOMPARE(f.form->Aid2->pos(), QPoint(1451, 0));
+        QCOMPARE(testing::parts(*f.form).Aid2->pos(), QPoint(1451, 0));
     }
 }
 
 void TestWindow::handlerExceptionShowsOneBoxAndWindowGoesOn()
 {
     Fixture f;
-    f.form->Img1->handlers().onClick = [](QWidget*) { throw ui::Error(QStringLiteral("Le fichier est introuvable")); };
+    testing::parts(*f.form).Img1->handlers().onClick = [](QWidget*) { throw ui::Error(QStringLiteral("Le fichier est introuvable")); };
     f.click(QPoint(30, 280));
     QCOMPARE(f.dialogs.errors, QStringList{QStringLiteral("Le fichier est introuvable.")});
     // The window keeps working: another template click does its job.
     f.click(QPoint(160, 280));
-    QVERIFY(f.form->Ed2G->isEnabled());
+    QVERIFY(testing::parts(*f.form).Ed2G->isEnabled());
     QCOMPARE(f.dialogs.errors.size(), 1);
 }
 
@@ -273,9 +273,9 @@ void TestWindow::startsWithoutAnyFileBesideIt()
     QVERIFY(QDir::setCurrent(empty.path()));
     {
         Fixture f;
-        QCOMPARE(f.form->StartDir, QDir::toNativeSeparators(empty.path()));
-        QCOMPARE(f.form->Vu->image().size(), QSize(1025, 684));
-        QCOMPARE(f.form->Vu->image().pixel(128, 300) & 0xFFFFFF, 0u);
+        QCOMPARE(testing::parts(*f.form).StartDir, QDir::toNativeSeparators(empty.path()));
+        QCOMPARE(testing::parts(*f.form).Vu->image().size(), QSize(1025, 684));
+        QCOMPARE(testing::parts(*f.form).Vu->image().pixel(128, 300) & 0xFFFFFF, 0u);
         QVERIFY(f.dialogs.errors.isEmpty());
     }
     QDir::setCurrent(home);

@@ -10,10 +10,10 @@ void composeByControls(TForm1& w, const chart::Measure& m)
 {
     // A label laid by hand leaves the focus on the palette (the drop rule); one
     // that kept it would show its caret in the grab.
-    const std::initializer_list<ui::Edit*> labels = {w.Sup, w.Sup2, w.Sup3, w.TL};
+    const std::initializer_list<ui::Edit*> labels = {testing::parts(w).Sup, testing::parts(w).Sup2, testing::parts(w).Sup3, testing::parts(w).TL};
     for (ui::Edit* label : labels)
         if (label->hasFocus())
-            ui::moveFocus(w.SGOr);
+            ui::moveFocus(testing::parts(w).SGOr);
     w.chooseTemplate(m.templ);
     // A line edit scrolls a text wider than itself from where its last paint left
     // it: each label is painted once with the short text it starts with, as a

@@ -13,10 +13,10 @@ namespace {
 // palette lacks it.
 std::optional<QPoint> inPalette(const TForm1& w, const QString& chord)
 {
-    for (int row = 0; row < w.SGOr->rowCount(); ++row)
-        for (int col = 0; col < w.SGOr->colCount(); ++col)
-            if (w.SGOr->cell(col, row) == chord)
-                return w.SGOr->pos() + QPoint(63 * col + 30, 16 * row + 7);
+    for (int row = 0; row < testing::parts(w).SGOr->rowCount(); ++row)
+        for (int col = 0; col < testing::parts(w).SGOr->colCount(); ++col)
+            if (testing::parts(w).SGOr->cell(col, row) == chord)
+                return testing::parts(w).SGOr->pos() + QPoint(63 * col + 30, 16 * row + 7);
     return std::nullopt;
 }
 
@@ -40,7 +40,7 @@ void composeByHand(Fixture& f, const chart::Measure& m)
     // Where neither a slot nor a sign or label left over the template lies.
     f.click(f.onWindow(tpl.topLeft() + QPoint(20, 60)));
     QVERIFY(!w.templateSlots(m.templ).empty() ? w.templateSlots(m.templ)[0]->isEnabled()
-                                              : (m.templ == 6 ? w.Ed6 : w.Ed7)->isEnabled());
+                                              : (m.templ == 6 ? testing::parts(w).Ed6 : testing::parts(w).Ed7)->isEnabled());
     const std::vector<ui::Label*> slotLabels = w.templateSlots(m.templ);
     for (size_t i = 0; i < slotLabels.size(); ++i) {
         const QString chord = m.chords[qsizetype(i)];
@@ -51,18 +51,18 @@ void composeByHand(Fixture& f, const chart::Measure& m)
             f.move(to);
             f.release(to);
         } else {
-            f.doubleClick(f.onWindow(w.Edit0->geometry().center()));   // empties the box
+            f.doubleClick(f.onWindow(testing::parts(w).Edit0->geometry().center()));   // empties the box
             for (const QChar c : chord) {
-                const ui::Label* symbol = c == QChar(0x00D8) ? w.Label12 : c == QChar(0x0394) ? w.Label13
-                                        : c == QChar(0x25A0)                                 ? w.Label14
+                const ui::Label* symbol = c == QChar(0x00D8) ? testing::parts(w).Label12 : c == QChar(0x0394) ? testing::parts(w).Label13
+                                        : c == QChar(0x25A0)                                 ? testing::parts(w).Label14
                                                                                              : nullptr;
                 if (symbol)
                     f.click(f.onWindow(symbol->geometry().center()));
                 else
                     QTest::keyClick(f.window(), c.toLatin1());
             }
-            QCOMPARE(w.Edit0->text(), chord);
-            if (slotLabels[i] == w.Ed1)
+            QCOMPARE(testing::parts(w).Edit0->text(), chord);
+            if (slotLabels[i] == testing::parts(w).Ed1)
                 f.doubleClick(to);
             else
                 f.click(to);

@@ -30,6 +30,16 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 
 namespace testing {
 
+Form1Fields& parts(TForm1& form)
+{
+    return form;
+}
+
+const Form1Fields& parts(const TForm1& form)
+{
+    return form;
+}
+
 namespace {
 // One clock and one button state for all the input a test process sends.
 ulong clock = 1000000;
@@ -319,45 +329,45 @@ QImage blankSheet()
 
 void stampTwoCells(Fixture& f)
 {
-    f.click(centreOf(f.form->Img1, f.form.get()));
-    f.form->Ed1->setCaption(QStringLiteral("Am7"));
+    f.click(centreOf(testing::parts(*f.form).Img1, f.form.get()));
+    testing::parts(*f.form).Ed1->setCaption(QStringLiteral("Am7"));
     f.doubleClick(QPoint(6 + 60, 307 + 60));     // cell (0, 0)
     f.doubleClick(QPoint(6 + 700, 307 + 650));   // cell (5, 7)
 }
 
 void chooseLines(TForm1& w, int n)
 {
-    w.Choi->setText(sheet::choiceText(n));
-    w.ChoiChange(w.Choi);
+    testing::parts(w).Choi->setText(sheet::choiceText(n));
+    w.ChoiChange(testing::parts(w).Choi);
     QCOMPARE(w.document().sheetHeight(), sheet::heightForLines(n));
 }
 
 QImage withStripCopied(TForm1& w, int left)
 {
-    QImage expected = w.Vu->image().copy();
+    QImage expected = testing::parts(w).Vu->image().copy();
     sheet::andCopy(expected, sheet::stripDestination(left),
-                   w.grabClient(QRect(w.Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))));
+                   w.grabClient(QRect(testing::parts(w).Edit2->pos(), QSize(sheet::StripWidth, sheet::StripHeight))));
     return expected;
 }
 
 Snapshot Snapshot::of(TForm1& w)
 {
     Snapshot s;
-    s.sheet = w.Vu->image().copy();
-    for (ui::Edit* e : {w.Edit2, w.Edit3, w.Edit4, w.Sup, w.Sup2, w.Sup3, w.TL}) {
+    s.sheet = testing::parts(w).Vu->image().copy();
+    for (ui::Edit* e : {testing::parts(w).Edit2, testing::parts(w).Edit3, testing::parts(w).Edit4, testing::parts(w).Sup, testing::parts(w).Sup2, testing::parts(w).Sup3, testing::parts(w).TL}) {
         s.texts << e->text();
         s.shown << e->isVisible();
         s.places << e->pos();
     }
     std::vector<ui::Label*> labels = w.allSlots();
-    labels.insert(labels.end(), {w.Ed6, w.Ed7});
+    labels.insert(labels.end(), {testing::parts(w).Ed6, testing::parts(w).Ed7});
     for (ui::Label* l : labels) {
         s.captions << l->caption();
         s.enabled << l->isEnabled();
     }
     for (const sheet::Item& item : sheet::items)
         s.places << w.findChild<QWidget*>(QString::fromLatin1(item.name))->pos();
-    s.choice = w.Choi->text();
+    s.choice = testing::parts(w).Choi->text();
     s.sheetHeight = w.document().sheetHeight();
     return s;
 }
