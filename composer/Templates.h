@@ -68,7 +68,8 @@ constexpr std::span<const SlotSpec> slotsOf(int t)
 {
     if (t < 1 || t > 5)
         return {};
-    return std::span<const SlotSpec>(detail::slotSpecs + detail::firstSlot[t], detail::slotSpecs + detail::firstSlot[t + 1]);
+    using detail::slotSpecs, detail::firstSlot;
+    return std::span<const SlotSpec>(slotSpecs + firstSlot[t], slotSpecs + firstSlot[t + 1]);
 }
 // The marker of template 6 ("%") or 7 (a filled square); nullptr for others.
 constexpr const SlotSpec* markerOf(int t)

@@ -127,7 +127,10 @@ struct Table {
     {
         put(Kind::Label, {id, {}, x, y, w, h, t, f, col, 0, fl, 0});
     }
-    constexpr void picture(Id id, QRect r, Flags fl = {}) { put(Kind::Picture, {id, {}, r.x(), r.y(), r.width(), r.height(), {}, {}, 0, 0, fl, 0}); }
+    constexpr void picture(Id id, QRect r, Flags fl = {})
+    {
+        put(Kind::Picture, {id, {}, r.x(), r.y(), r.width(), r.height(), {}, {}, 0, 0, fl, 0});
+    }
     // Slots and markers where the composer's table puts them on template t.
     constexpr void slot(int t, const composer::SlotSpec& spec)
     {
@@ -236,14 +239,15 @@ consteval Table build()
     c.put(Kind::Grid, {SGOr, {}, 8, 34, 1513, 145, {}, FontSpec{"Arial Rounded MT Bold", 13, false}, clWindowText,
                        rgb(244, 244, 251), {}, 0});
     c.put(Kind::Panel, {Panel1, {}, 762, 36, 4, 143, {}, {}, rgb(64, 0, 64), 0, {}, 0});
-    c.edit(Edit2, 10, sheet::FieldsTop, 127, 20, [] { return sheet::DefaultTempo; }, FontSpec{"Lucida Console", 16, true},
-           clRed, clWhite, {}, 11);
-    c.edit(Edit3, 136, sheet::FieldsTop, 641, 20, [] { return sheet::DefaultTitle; }, FontSpec{"Lucida Console", 19, true},
-           clNavy, clWhite, Centered, 58);
+    c.edit(Edit2, 10, sheet::FieldsTop, 127, 20, [] { return sheet::DefaultTempo; },
+           FontSpec{"Lucida Console", 16, true}, clRed, clWhite, {}, 11);
+    c.edit(Edit3, 136, sheet::FieldsTop, 641, 20, [] { return sheet::DefaultTitle; },
+           FontSpec{"Lucida Console", 19, true}, clNavy, clWhite, Centered, 58);
     c.edit(Edit4, 722, sheet::FieldsTop, 302, 20, [] { return sheet::DefaultAuthor; },
            FontSpec{"Lucida Console", 16, true}, rgb(0, 111, 0), clWhite, AlignRight, 26);
     c.edit(Edit0, 964, 252, 70, 25, "Eb79/Bb", narrow16b, clWindowText, clLime, {}, 7);
-    c.put(Kind::Panel, {PanelMenu, {}, menuMargin, menuMargin, clientWidth - 2 * menuMargin, 28, {}, {}, clBlack, 0, {}, 0});
+    c.put(Kind::Panel,
+          {PanelMenu, {}, menuMargin, menuMargin, clientWidth - 2 * menuMargin, 28, {}, {}, clBlack, 0, {}, 0});
     c.button(Aid2, 1451, 0, 61, 28, "Aide", rgb(0, 221, 0));
     c.button(Impri, 1129, 0, 123, 28, "3- Imprimer", clLime);
     c.button(Nouv, 6, 0, 121, 28, "Nouvelle grille", clBtnFace);

@@ -82,8 +82,9 @@ QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
     // The header texts where the header strip puts them when the sheet is saved.
     const sheet::HeaderTexts texts = headerFor(s, true);
     QPainter p(&picture);
-    const std::pair<layout::Id, QString> fields[] = {
-        {layout::Id::Edit2, texts.tempo}, {layout::Id::Edit3, texts.title.trimmed()}, {layout::Id::Edit4, texts.author}};
+    using layout::Id;
+    const std::pair<Id, QString> fields[] = {
+        {Id::Edit2, texts.tempo}, {Id::Edit3, texts.title.trimmed()}, {Id::Edit4, texts.author}};
     for (const auto& [id, text] : fields) {
         const layout::ControlSpec& c = layout::control(id);
         p.setFont(ui::makeFont(c.font));

@@ -5,7 +5,6 @@
 #include "sheet/Header.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
-#include "ui/Lookup.h"
 
 #include <QCloseEvent>
 #include <QDir>
