@@ -4,6 +4,7 @@
 #include "ui/Fonts.h"
 
 #include <QRect>
+#include <QSize>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -28,13 +29,58 @@ struct SlotSpec {
     const char* caption = nullptr;
 };
 
+namespace detail {
+
+inline constexpr ui::FontSpec slotBig{"Arial Narrow", 19, true};
+inline constexpr ui::FontSpec slotSmall{"Arial Narrow", 15, true};
+inline constexpr QSize bigSlot{68, 23};
+inline constexpr QSize smallSlot{52, 20};
+
+// Template by template, each one's slots in reading order, then the two markers.
+// In the header, so that the window's layout places these controls at compile time.
+inline constexpr SlotSpec slotSpecs[] = {
+    {"Ed1", QRect(28, 30, 75, 25), {"Arial Narrow", 21, true}},
+    {"Ed2G", QRect(QPoint(5, 16), bigSlot), slotBig},
+    {"Ed2D", QRect(QPoint(55, 45), bigSlot), slotBig},
+    {"Ed3G", QRect(QPoint(5, 15), bigSlot), slotBig},
+    {"Ed3D", QRect(QPoint(72, 31), smallSlot), slotSmall},
+    {"Ed3B", QRect(QPoint(38, 58), smallSlot), slotSmall},
+    {"Ed4G", QRect(QPoint(2, 31), smallSlot), slotSmall},
+    {"Ed4H", QRect(QPoint(38, 6), smallSlot), slotSmall},
+    {"Ed4D", QRect(QPoint(55, 45), bigSlot), slotBig},
+    {"Ed5G", QRect(QPoint(2, 31), smallSlot), slotSmall},
+    {"Ed5H", QRect(QPoint(38, 6), smallSlot), slotSmall},
+    {"Ed5D", QRect(QPoint(73, 31), smallSlot), slotSmall},
+    {"Ed5B", QRect(QPoint(39, 58), smallSlot), slotSmall},
+    // The markers fit their size to their text, as a label of the window does;
+    // the symbol face keeps its cell.
+    {"Ed6", QRect(49, 26, 33, 42), {"OCR A Std", 37, false}, false, "%"},
+    {"Ed7", QRect(51, 21, 29, 41), {"Wingdings", 37, true}, false, "n"},
+};
+// Where each template's slots begin in slotSpecs, and end.
+inline constexpr int firstSlot[] = {0, 0, 1, 3, 6, 9, 13};
+
+} // namespace detail
+
 // The chord slots of template t (1 to 5) in reading order, clockwise from the
 // left; none for 6 and 7 or any other number.
-std::span<const SlotSpec> slotsOf(int t);
+constexpr std::span<const SlotSpec> slotsOf(int t)
+{
+    if (t < 1 || t > 5)
+        return {};
+    using detail::slotSpecs, detail::firstSlot;
+    return std::span<const SlotSpec>(slotSpecs + firstSlot[t], slotSpecs + firstSlot[t + 1]);
+}
 // The marker of template 6 ("%") or 7 (a filled square); nullptr for others.
-const SlotSpec* markerOf(int t);
+constexpr const SlotSpec* markerOf(int t)
+{
+    return t == 6 ? &detail::slotSpecs[13] : t == 7 ? &detail::slotSpecs[14] : nullptr;
+}
 // Every slot and marker, template by template.
-std::span<const SlotSpec> allSlotSpecs();
+constexpr std::span<const SlotSpec> allSlotSpecs()
+{
+    return detail::slotSpecs;
+}
 
 // The text of slots and markers, and what shows around the templates where a
 // picture leaves it uncovered: the composer band's fill.

@@ -1,11 +1,13 @@
 #include "layout/Layout.h"
-#include "layout/Roster.h"
 #include "composer/Templates.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "sheet/Signs.h"
 
-#include <algorithm>
+#include <array>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,213 +56,297 @@ QString longChordText()
 }
 
 using ui::FontSpec;
-const FontSpec tahoma11b{"Tahoma", 11, true};
-const FontSpec tahoma12b{"Tahoma", 12, true};
-const FontSpec narrow11b{"Arial Narrow", 11, true};
-const FontSpec narrow13b{"Arial Narrow", 13, true};
-const QRgb darkGreen = rgb(0, 100, 0);
-const QRgb undoColor = rgb(255, 204, 0);
+constexpr FontSpec tahoma11b{"Tahoma", 11, true};
+constexpr FontSpec tahoma12b{"Tahoma", 12, true};
+constexpr FontSpec narrow11b{"Arial Narrow", 11, true};
+constexpr FontSpec narrow13b{"Arial Narrow", 13, true};
+constexpr FontSpec narrow16b{"Arial Narrow", 16, true};
+constexpr QRgb darkGreen = rgb(0, 100, 0);
+constexpr QRgb undoColor = rgb(255, 204, 0);
+constexpr QRgb typingBack = rgb(255, 255, 204);
 
-std::vector<ControlSpec> build()
+constexpr QRect templateAt(int t)
 {
-    using enum Flag;
-    const Kind L = Kind::Label, P = Kind::Picture;
-    std::vector<ControlSpec> c;
-    auto label = [&](const char* n, int x, int y, int w, int h, QString t, FontSpec f, QRgb col, Flags fl = {}) {
-        c.push_back({n, L, nullptr, x, y, w, h, std::move(t), f, col, 0, fl, 0});
-    };
-    // Slots and markers where the composer's table puts them on their template.
-    auto slot = [&](const composer::SlotSpec& spec) {
-        const QRect r = spec.rect.translated(templateRect(spec.name[2] - '0').topLeft());
-        label(spec.name, r.x(), r.y(), r.width(), r.height(), spec.caption ? u8(spec.caption) : composer::EmptySlot,
-              spec.font, composer::SlotTextColour, spec.centred ? Flags(Fixed | Centered) : Flags());
-    };
-    auto picture = [&](const char* n, int x, int y, int w, int h, Flags fl = {}) {
-        c.push_back({n, P, nullptr, x, y, w, h, {}, {}, 0, 0, fl, 0});
-    };
-    auto templatePicture = [&](int t) {
-        static const char* const names[] = {"Img1", "Img2", "Img3", "Img4", "Img5", "Img6", "Img7"};
-        const QRect r = templateRect(t);
-        picture(names[t - 1], r.x(), r.y(), r.width(), r.height());
-    };
+    // The templates in a row along the composer band, 7 before 6.
+    constexpr int lefts[] = {22, 153, 284, 415, 546, 808, 677};
+    if (t < 1 || t > composer::TemplateCount)
+        return {};
+    return QRect(lefts[t - 1], 207, sheet::TemplateWidth, sheet::TemplateHeight);
+}
+
+static_assert(std::size(templatePictures) == composer::TemplateCount);
+
+// A control's text: UTF-8 written in the table, or made by a function where it is
+// built from parts or kept by a rule of its own.
+struct Text {
+    const char* utf8 = nullptr;
+    QString (*make)() = nullptr;
+    constexpr Text() = default;
+    constexpr Text(const char* s) : utf8(s) {}
+    // Any function or capture-free lambda that makes the text.
+    template <class F>
+        requires std::is_convertible_v<F, QString (*)()>
+    constexpr Text(F f) : make(f)
+    {
+    }
+    QString toString() const { return make ? make() : utf8 ? u8(utf8) : QString(); }
+};
+
+// A row of the layout table. It names its control by id; the name, the kind and
+// the creation order come from the roster.
+struct Row {
+    Id id{};
+    std::optional<Id> parent;
+    int x = 0, y = 0, w = 0, h = 0;
+    Text text;
+    FontSpec font{};
+    QRgb color = 0;
+    QRgb back = 0;
+    Flags flags = {};
+    int limit = 0;
+};
+
+// The rows by id, and which ids have one. Each way of writing a row checks that
+// its control is of the kind the row is for: a mistake stops the compiler here.
+struct Table {
+    std::array<Row, ControlCount> rows{};
+    std::array<bool, ControlCount> given{};
+
+    constexpr void put(Kind kind, const Row& row)
+    {
+        if (kindOf(row.id) != kind)
+            throw "this row is written for a control of another kind";
+        if (given[index(row.id)])
+            throw "this control has a row already";
+        if (row.parent && (kindOf(*row.parent) != Kind::Panel || index(*row.parent) > index(row.id)))
+            throw "a control's parent must be a panel created before it";
+        given[index(row.id)] = true;
+        rows[index(row.id)] = row;
+    }
+    constexpr void label(Id id, int x, int y, int w, int h, Text t, FontSpec f, QRgb col, Flags fl = {})
+    {
+        put(Kind::Label, {id, {}, x, y, w, h, t, f, col, 0, fl, 0});
+    }
+    constexpr void picture(Id id, QRect r, Flags fl = {})
+    {
+        put(Kind::Picture, {id, {}, r.x(), r.y(), r.width(), r.height(), {}, {}, 0, 0, fl, 0});
+    }
+    // Slots and markers where the composer's table puts them on template t.
+    constexpr void slot(int t, const composer::SlotSpec& spec)
+    {
+        const QRect r = spec.rect.translated(templateAt(t).topLeft());
+        label(named(spec.name), r.x(), r.y(), r.width(), r.height(),
+              spec.caption ? Text(spec.caption) : Text([] { return composer::EmptySlot; }), spec.font,
+              composer::SlotTextColour, spec.centred ? Flags(Flag::Fixed | Flag::Centered) : Flags());
+    }
     // Signs at home, as the signs' table has them, unless the window opens with
     // them `away` from there.
-    auto sign = [&](const char* n, QPoint away = {}) {
-        const sheet::Item& item = *sheet::itemNamed(n);
-        const QPoint at = item.home + away;
-        picture(n, at.x(), at.y(), item.size.width(), item.size.height(), item.centred ? Flags(Centered) : Flags());
-    };
-    auto button = [&](const char* n, int x, int y, int w, int h, const char* t, QRgb col) {
-        c.push_back({n, Kind::SpeedButton, "PanelMenu", x, y, w, h, u8(t), tahoma12b, col, 0, {}, 0});
-    };
-    auto edit = [&](const char* n, int x, int y, int w, int h, QString t, FontSpec f, QRgb col, QRgb back,
-                    Flags fl, int limit) {
-        c.push_back({n, Kind::Edit, nullptr, x, y, w, h, std::move(t), f, col, back, fl, limit});
-    };
+    constexpr void sign(Id id, QPoint away = {})
+    {
+        const sheet::Item& item = itemOf(id);
+        picture(id, QRect(item.home + away, item.size), item.centred ? Flags(Flag::Centered) : Flags());
+    }
+    constexpr void button(Id id, int x, int y, int w, int h, const char* t, QRgb col)
+    {
+        put(Kind::SpeedButton, {id, Id::PanelMenu, x, y, w, h, t, tahoma12b, col, 0, {}, 0});
+    }
+    constexpr void edit(Id id, int x, int y, int w, int h, Text t, FontSpec f, QRgb col, QRgb back, Flags fl, int limit)
+    {
+        put(Kind::Edit, {id, {}, x, y, w, h, t, f, col, back, fl, limit});
+    }
 
-    // Graphic controls, in creation order.
-    c.push_back({"Shape2", Kind::Shape, nullptr, 1035, 306, 489, 131, {}, {}, clAqua, clNavy, {}, 2});
-    c.push_back({"Shape1", Kind::Shape, nullptr, 9, 186, 1513, 116, {}, {}, composer::BandColour, composer::BandColour, {}, 2});
-    templatePicture(1);
-    picture("Vu", 6, 307, 1025, 684);
-    templatePicture(5);
-    templatePicture(2);
-    templatePicture(3);
-    templatePicture(4);
-    templatePicture(6);
-    label("Label1", 39, 190, 98, 13, u8("1 Accord 4 temps"), tahoma11b, clBlack);
-    label("Label2", 167, 190, 101, 13, u8("2 Accords 2T + 2T"), tahoma11b, clBlack);
-    label("Label3", 292, 190, 108, 13, u8("3 Acc. 2T + 1T + 1T"), tahoma11b, clBlack);
-    label("Label4", 424, 190, 108, 13, u8("3 Acc. 1T + 1T + 2T"), tahoma11b, clBlack);
-    label("Label5", 549, 190, 119, 13, u8("4 Acc. 1T+1T+1T+1T"), tahoma11b, clBlack);
-    label("Label6", 802, 190, 134, 13, u8("Même mesure qu'avant"), tahoma11b, clBlack);
-    templatePicture(7);
-    label("Label7", 683, 190, 111, 13, u8("1 Mesure de silence"), tahoma11b, clBlack);
-    for (const composer::SlotSpec& spec : composer::allSlotSpecs())
-        slot(spec);
-    label("Label8", 1063, 230, 363, 65, instructionsText(), tahoma11b, clRed, WordWrap);
-    label("Label12", 964, 205, 10, 20, u8("\u00D8"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
-    label("Label13", 988, 205, 10, 20, u8("\u0394"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
-    label("Label14", 1014, 205, 10, 20, u8("\u25A0"), FontSpec{"Arial Narrow", 16, true}, darkGreen, Fixed);
-    label("Label11", 1030, 208, 476, 16,
-          u8("<\u2500 Pour obtenir 1 des 3 symboles ci-contre, cliquez-dessus, il s'ajoutera dans la case verte"),
-          narrow13b, darkGreen);
-    sign("BarD");
-    sign("BarG");
+    static constexpr Id named(std::string_view name)
+    {
+        const std::optional<Id> id = idNamed(name);
+        if (!id)
+            throw "a table outside the layout names a control the roster lacks";
+        return *id;
+    }
+    static constexpr const sheet::Item& itemOf(Id id)
+    {
+        const sheet::Item* item = sheet::itemNamed(nameOf(id));
+        if (!item)
+            throw "the signs' table has no item of this name";
+        return *item;
+    }
+};
+
+consteval Table build()
+{
+    using enum Flag;
+    using enum Id;
+    Table c;
+
+    // Graphic controls.
+    c.put(Kind::Shape, {Shape2, {}, 1035, 306, 489, 131, {}, {}, clAqua, clNavy, {}, 2});
+    c.put(Kind::Shape, {Shape1, {}, 9, 186, 1513, 116, {}, {}, composer::BandColour, composer::BandColour, {}, 2});
+    for (int t = 1; t <= composer::TemplateCount; ++t)
+        c.picture(templatePictures[t - 1], templateAt(t));
+    c.picture(Vu, QRect(6, 307, 1025, 684));
+    c.label(Label1, 39, 190, 98, 13, "1 Accord 4 temps", tahoma11b, clBlack);
+    c.label(Label2, 167, 190, 101, 13, "2 Accords 2T + 2T", tahoma11b, clBlack);
+    c.label(Label3, 292, 190, 108, 13, "3 Acc. 2T + 1T + 1T", tahoma11b, clBlack);
+    c.label(Label4, 424, 190, 108, 13, "3 Acc. 1T + 1T + 2T", tahoma11b, clBlack);
+    c.label(Label5, 549, 190, 119, 13, "4 Acc. 1T+1T+1T+1T", tahoma11b, clBlack);
+    c.label(Label6, 802, 190, 134, 13, "Même mesure qu'avant", tahoma11b, clBlack);
+    c.label(Label7, 683, 190, 111, 13, "1 Mesure de silence", tahoma11b, clBlack);
+    for (int t = 1; t <= composer::TemplateCount; ++t) {
+        for (const composer::SlotSpec& spec : composer::slotsOf(t))
+            c.slot(t, spec);
+        if (const composer::SlotSpec* marker = composer::markerOf(t))
+            c.slot(t, *marker);
+    }
+    c.label(Label8, 1063, 230, 363, 65, instructionsText, tahoma11b, clRed, WordWrap);
+    c.label(Label12, 964, 205, 10, 20, "\u00D8", narrow16b, darkGreen, Fixed);
+    c.label(Label13, 988, 205, 10, 20, "\u0394", narrow16b, darkGreen, Fixed);
+    c.label(Label14, 1014, 205, 10, 20, "\u25A0", narrow16b, darkGreen, Fixed);
+    c.label(Label11, 1030, 208, 476, 16,
+            "<\u2500 Pour obtenir 1 des 3 symboles ci-contre, cliquez-dessus, il s'ajoutera dans la case verte",
+            narrow13b, darkGreen);
+    c.sign(BarD);
+    c.sign(BarG);
     // C1 and BarG2 (and BarG3 below) start a few pixels away from their home places
     // (sheet/Signs.h) on purpose: the window opens with them here, and the first
     // template click or double-click on them sends them home.
-    sign("C1", {5, 0});
-    sign("S1");
-    label("Label10", 1087, 326, 71, 15, u8("Les Répétitions"), narrow11b, clBlue);
-    label("Label17", 1072, 308, 420, 15,
-          u8("Signes à déplacer par Double-clic et dragage dans la mesure choisie, sauf les 4 cases textes"),
-          narrow11b, clBlack);
-    sign("BarD2");
-    sign("BarG2", {-1, -1});
-    sign("Intro");
-    sign("fois1");
-    sign("fois2");
-    sign("fois3");
-    sign("fois4");
-    label("Label18", 954, 278, 87, 13, u8("Double-Clic efface"), FontSpec{"Tahoma", 11, false}, darkGreen);
-    label("Label19", 976, 191, 500, 13,
-          u8("Accord à construire par vous-même dans la case verte (bémol, \u00D8, \u0394, pause \u25A0 sont admis)"),
-          tahoma11b, clBlack);
-    label("Label9", 79, 288, 796, 13, templateNumbers(), tahoma11b, clBlack);
-    label("Label20", 12, 194, 7, 98, u8("M E S U R E S"), FontSpec{"Courier New", 11, true}, darkGreen, WordWrap);
-    sign("BarG3", {0, -1});
-    sign("BarD3");
-    label("Label22", 1420, 360, 51, 15, u8("Indications"), narrow11b, clBlue);
-    sign("Fin");
-    label("Label15", 1191, 321, 191, 90, longChordText(), narrow11b, clBlue, WordWrap);
-    label("Label21", 1301, 412, 88, 14, u8("Double-clic efface"), FontSpec{"Arial Narrow", 11, false}, clRed);
-    label("Label24", 1410, 325, 105, 16, u8("(qui sont à draguer)"), narrow13b, clBlack);
+    c.sign(C1, {5, 0});
+    c.sign(S1);
+    c.label(Label10, 1087, 326, 71, 15, "Les Répétitions", narrow11b, clBlue);
+    c.label(Label17, 1072, 308, 420, 15,
+            "Signes à déplacer par Double-clic et dragage dans la mesure choisie, sauf les 4 cases textes",
+            narrow11b, clBlack);
+    c.sign(BarD2);
+    c.sign(BarG2, {-1, -1});
+    c.sign(Intro);
+    c.sign(fois1);
+    c.sign(fois2);
+    c.sign(fois3);
+    c.sign(fois4);
+    c.label(Label18, 954, 278, 87, 13, "Double-Clic efface", FontSpec{"Tahoma", 11, false}, darkGreen);
+    c.label(Label19, 976, 191, 500, 13,
+            "Accord à construire par vous-même dans la case verte (bémol, \u00D8, \u0394, pause \u25A0 sont admis)",
+            tahoma11b, clBlack);
+    c.label(Label9, 79, 288, 796, 13, templateNumbers, tahoma11b, clBlack);
+    c.label(Label20, 12, 194, 7, 98, "M E S U R E S", FontSpec{"Courier New", 11, true}, darkGreen, WordWrap);
+    c.sign(BarG3, {0, -1});
+    c.sign(BarD3);
+    c.label(Label22, 1420, 360, 51, 15, "Indications", narrow11b, clBlue);
+    c.sign(Fin);
+    c.label(Label15, 1191, 321, 191, 90, longChordText, narrow11b, clBlue, WordWrap);
+    c.label(Label21, 1301, 412, 88, 14, "Double-clic efface", FontSpec{"Arial Narrow", 11, false}, clRed);
+    c.label(Label24, 1410, 325, 105, 16, "(qui sont à draguer)", narrow13b, clBlack);
 
-    // Controls that are windows of their own, in creation order.
-    c.push_back({"SGOr", Kind::Grid, nullptr, 8, 34, 1513, 145, {}, FontSpec{"Arial Rounded MT Bold", 13, false},
-                 clWindowText, rgb(244, 244, 251), {}, 0});
-    c.push_back({"Panel1", Kind::Panel, nullptr, 762, 36, 4, 143, {}, {}, rgb(64, 0, 64), 0, {}, 0});
-    edit("Edit2", 10, sheet::FieldsTop, 127, 20, sheet::DefaultTempo, FontSpec{"Lucida Console", 16, true}, clRed, clWhite, {}, 11);
-    edit("Edit3", 136, sheet::FieldsTop, 641, 20, sheet::DefaultTitle, FontSpec{"Lucida Console", 19, true}, clNavy, clWhite,
-         Centered, 58);
-    edit("Edit4", 722, sheet::FieldsTop, 302, 20, sheet::DefaultAuthor, FontSpec{"Lucida Console", 16, true}, rgb(0, 111, 0),
-         clWhite, AlignRight, 26);
-    edit("Edit0", 964, 252, 70, 25, u8("Eb79/Bb"), FontSpec{"Arial Narrow", 16, true}, clWindowText, clLime, {}, 7);
-    c.push_back({"PanelMenu", Kind::Panel, nullptr, menuMargin, menuMargin, clientWidth - 2 * menuMargin, 28, {}, {},
-                 clBlack, 0, {}, 0});
-    button("Aid2", 1451, 0, 61, 28, "Aide", rgb(0, 221, 0));
-    button("Impri", 1129, 0, 123, 28, "3- Imprimer", clLime);
-    button("Nouv", 6, 0, 121, 28, "Nouvelle grille", clBtnFace);
-    button("SpeedButton1", 133, 0, 188, 28, "Charger 1 Grille Existante", rgb(226, 226, 226));
-    button("Sav", 976, 0, 155, 28, "4- Sauver une grille", clWhite);
-    c.push_back({"Label23", L, "PanelMenu", 557, 6, 251, 14, u8("Choisir 1 à 8 lignes à sauver ou imprimer:"),
-                 tahoma12b, rgb(255, 128, 128), 0, {}, 0});
-    button("BMTA", 330, -1, 211, 28, "Changer Mesure,Titre, Auteur", clBtnFace);
-    c.push_back({"Choi", Kind::Combo, "PanelMenu", 814, 3, 149, 22, sheet::choiceText(8), tahoma12b, clRed,
-                 clWhite, {}, 0});
+    // Controls that are windows of their own.
+    c.put(Kind::Grid, {SGOr, {}, 8, 34, 1513, 145, {}, FontSpec{"Arial Rounded MT Bold", 13, false}, clWindowText,
+                       rgb(244, 244, 251), {}, 0});
+    c.put(Kind::Panel, {Panel1, {}, 762, 36, 4, 143, {}, {}, rgb(64, 0, 64), 0, {}, 0});
+    c.edit(Edit2, 10, sheet::FieldsTop, 127, 20, [] { return sheet::DefaultTempo; },
+           FontSpec{"Lucida Console", 16, true}, clRed, clWhite, {}, 11);
+    c.edit(Edit3, 136, sheet::FieldsTop, 641, 20, [] { return sheet::DefaultTitle; },
+           FontSpec{"Lucida Console", 19, true}, clNavy, clWhite, Centered, 58);
+    c.edit(Edit4, 722, sheet::FieldsTop, 302, 20, [] { return sheet::DefaultAuthor; },
+           FontSpec{"Lucida Console", 16, true}, rgb(0, 111, 0), clWhite, AlignRight, 26);
+    c.edit(Edit0, 964, 252, 70, 25, "Eb79/Bb", narrow16b, clWindowText, clLime, {}, 7);
+    c.put(Kind::Panel,
+          {PanelMenu, {}, menuMargin, menuMargin, clientWidth - 2 * menuMargin, 28, {}, {}, clBlack, 0, {}, 0});
+    c.button(Aid2, 1451, 0, 61, 28, "Aide", rgb(0, 221, 0));
+    c.button(Impri, 1129, 0, 123, 28, "3- Imprimer", clLime);
+    c.button(Nouv, 6, 0, 121, 28, "Nouvelle grille", clBtnFace);
+    c.button(SpeedButton1, 133, 0, 188, 28, "Charger 1 Grille Existante", rgb(226, 226, 226));
+    c.button(Sav, 976, 0, 155, 28, "4- Sauver une grille", clWhite);
+    c.put(Kind::Label, {Label23, PanelMenu, 557, 6, 251, 14, "Choisir 1 à 8 lignes à sauver ou imprimer:", tahoma12b,
+                        rgb(255, 128, 128), 0, {}, 0});
+    c.button(BMTA, 330, -1, 211, 28, "Changer Mesure,Titre, Auteur", clBtnFace);
+    c.put(Kind::Combo, {Choi, PanelMenu, 814, 3, 149, 22, [] { return sheet::choiceText(8); }, tahoma12b, clRed,
+                        clWhite, {}, 0});
     // Undo and redo, in the free stretch between "3- Imprimer" and "Aide".
-    button("Annul", 1258, 0, 92, 28, "Annuler", undoColor);
-    button("Retab", 1354, 0, 94, 28, "Rétablir", undoColor);
-    c.push_back({"ListBox1", Kind::List, nullptr, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, {}, 0});
+    c.button(Annul, 1258, 0, 92, 28, "Annuler", undoColor);
+    c.button(Retab, 1354, 0, 94, 28, "Rétablir", undoColor);
+    c.put(Kind::List, {ListBox1, {}, 1033, 440, 489, 551, {}, tahoma11b, clNavy, cl3DLight, {}, 0});
+    // The text labels at home, lettered as the signs' table says.
     for (const sheet::LabelLook& look : sheet::labelLooks) {
-        const sheet::Item& item = *sheet::itemNamed(look.name);
-        edit(look.name, item.home.x(), item.home.y(), item.size.width(), item.size.height(), sheet::LabelPlaceholder,
-             look.font, look.color, look.back, {}, look.limit);
+        const Id id = Table::named(look.name);
+        const sheet::Item& item = Table::itemOf(id);
+        c.edit(id, item.home.x(), item.home.y(), item.size.width(), item.size.height(),
+               [] { return sheet::LabelPlaceholder; }, look.font, look.color, look.back, {}, look.limit);
     }
 
     // Typing the chords: the button of the grid window, in the free corner of the
     // composer band right of the instructions; the one-line editor of a measure and
     // the reason it refuses one, both placed over the sheet's current cell and shown
     // only while in use.
-    c.push_back({"SaisGrille", Kind::SpeedButton, nullptr, 1428, 234, 90, 24, u8("Saisir la grille"), tahoma11b,
-                 clNavy, 0, Raised, 0});
+    c.put(Kind::SpeedButton, {SaisGrille, {}, 1428, 234, 90, 24, "Saisir la grille", tahoma11b, clNavy, 0, Raised, 0});
     // Transposing the sheet, in the same corner under the grid window's button.
-    c.push_back({"Transposer", Kind::SpeedButton, nullptr, 1428, 264, 90, 24, u8("Transposer\u2026"), tahoma11b,
-                 clNavy, 0, Raised, 0});
-    c.push_back({"Saisie", Kind::Edit, nullptr, 0, 0, 240, 26, {}, FontSpec{"Arial Narrow", 18, true}, clWindowText,
-                 rgb(255, 255, 204), Hidden, 0});
-    c.push_back({"SaisieMotif", L, nullptr, 0, 0, 380, 20, {}, tahoma11b, clRed, rgb(255, 255, 204), WordWrap | Hidden,
-                 0});
+    c.put(Kind::SpeedButton, {Transposer, {}, 1428, 264, 90, 24, "Transposer\u2026", tahoma11b, clNavy, 0, Raised, 0});
+    c.put(Kind::Edit, {Saisie, {}, 0, 0, 240, 26, {}, FontSpec{"Arial Narrow", 18, true}, clWindowText, typingBack,
+                       Hidden, 0});
+    c.put(Kind::Label, {SaisieMotif, {}, 0, 0, 380, 20, {}, tahoma11b, clRed, typingBack, WordWrap | Hidden, 0});
     return c;
 }
 
+constexpr Table table = build();
 
-// The table in the roster's order: the roster alone says which controls exist and
-// in what order they are created; the table above gives each one its place, text,
-// font and colours, written in whatever order reads best.
-std::vector<ControlSpec> inRosterOrder(std::vector<ControlSpec> table)
+// Every control of the roster has its row: for one that lacks it, the compiler
+// names it in the failing instantiation.
+template <Id id>
+constexpr bool hasRow()
 {
-    static constexpr const char* roster[] = {
-#define HARMOBLOC_CONTROL_NAME(type, name) #name,
-        HARMOBLOC_CONTROLS(HARMOBLOC_CONTROL_NAME)
-#undef HARMOBLOC_CONTROL_NAME
-    };
-    std::vector<ControlSpec> ordered;
-    ordered.reserve(std::size(roster));
-    for (const char* name : roster) {
-        const auto found = std::find_if(table.begin(), table.end(),
-                                        [&](const ControlSpec& s) { return std::string_view(s.name) == name; });
-        if (found == table.end())
-            throw std::logic_error(std::string("the layout table has no place for ") + name);
-        ordered.push_back(std::move(*found));
-        table.erase(found);
-    }
-    if (!table.empty())
-        throw std::logic_error(std::string("the layout table places a control the roster lacks: ") + table.front().name);
-    return ordered;
+    static_assert(table.given[index(id)], "a control of the roster has no row in the layout table");
+    return true;
 }
+template <std::size_t... i>
+constexpr bool everyControlHasRow(std::index_sequence<i...>)
+{
+    return (hasRow<static_cast<Id>(i)>() && ...);
+}
+static_assert(everyControlHasRow(std::make_index_sequence<ControlCount>()));
 
 } // namespace
 
 QRect templateRect(int t)
 {
-    // The templates in a row along the composer band, 7 before 6.
-    static constexpr int lefts[] = {22, 153, 284, 415, 546, 808, 677};
-    if (t < 1 || t > composer::TemplateCount)
-        return {};
-    return QRect(lefts[t - 1], 207, sheet::TemplateWidth, sheet::TemplateHeight);
+    return templateAt(t);
 }
 
 const std::vector<ControlSpec>& controls()
 {
-    static const std::vector<ControlSpec> c = inRosterOrder(build());
-    return c;
+    static const std::vector<ControlSpec> specs = [] {
+        std::vector<ControlSpec> c;
+        c.reserve(ControlCount);
+        for (const Row& r : table.rows)
+            c.push_back({nameOf(r.id), kindOf(r.id), r.parent ? nameOf(*r.parent) : nullptr, r.x, r.y, r.w, r.h,
+                         r.text.toString(), r.font, r.color, r.back, r.flags, r.limit, r.id, r.parent});
+        return c;
+    }();
+    return specs;
+}
+
+const ControlSpec& control(Id id)
+{
+    return controls()[index(id)];
 }
 
 const ControlSpec& control(std::string_view name)
 {
-    for (const ControlSpec& c : controls())
-        if (name == c.name)
-            return c;
-    throw std::logic_error("the layout table has no control named " + std::string(name));
+    if (const std::optional<Id> id = idNamed(name))
+        return control(*id);
+    throw std::logic_error("the window has no control named " + std::string(name));
+}
+
+std::span<const Id> tabStops()
+{
+    // The sheet first, where the window opens; then the header above it. The
+    // palette is no stop: the keys do nothing there, and it shows no focus.
+    using enum Id;
+    static constexpr Id stops[] = {Vu, Edit2, Edit3, Edit4, Edit0, Choi, ListBox1, Sup, Sup2, Sup3, TL};
+    return stops;
 }
 
 QStringList tabOrder()
 {
-    // The sheet first, where the window opens; then the header above it. The
-    // palette is no stop: the keys do nothing there, and it shows no focus.
-    return {"Vu", "Edit2", "Edit3", "Edit4", "Edit0", "Choi", "ListBox1", "Sup", "Sup2", "Sup3", "TL"};
+    QStringList names;
+    for (Id id : tabStops())
+        names << QString::fromLatin1(nameOf(id));
+    return names;
 }
 
 QStringList quickInstructions()

@@ -1,6 +1,8 @@
 #pragma once
-// The window's layout as data: every control with its place, size, text, font and
-// colours, in creation order (which is also the stacking order).
+// The window's layout as data: every control of the roster (layout/Roster.h) with
+// its place, size, text, font and colours, in creation order (which is also the
+// stacking order).
+#include "layout/Roster.h"
 #include "ui/Fonts.h"
 
 #include <QFlags>
@@ -8,12 +10,11 @@
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace layout {
-
-enum class Kind { Label, Picture, Shape, SpeedButton, Edit, Combo, List, Grid, Panel };
 
 enum class Flag : unsigned {
     Fixed = 1u << 0,       // labels: keep the given size instead of fitting the text
@@ -25,6 +26,8 @@ enum class Flag : unsigned {
 };
 Q_DECLARE_FLAGS(Flags, Flag)
 
+// A control's row as the window builds it. The name, the kind and the order are
+// the roster's; the rest is the layout table's.
 struct ControlSpec {
     const char* name;
     Kind kind;
@@ -36,6 +39,8 @@ struct ControlSpec {
     QRgb back;             // background of edits and lists, border of shapes
     Flags flags = {};
     int limit = 0;         // edits: the most characters that can be typed
+    Id id{};
+    std::optional<Id> parentId;   // none: the window itself
 };
 
 constexpr QRgb rgb(int r, int g, int b) { return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b); }
@@ -53,15 +58,19 @@ inline constexpr QRgb clBtnFace = rgb(240, 240, 240);
 inline constexpr QRgb cl3DLight = rgb(227, 227, 227);
 inline constexpr QRgb windowColor = rgb(0, 89, 89);
 
+// Every control, in the roster's order: controls()[index(id)] is control(id).
 const std::vector<ControlSpec>& controls();
+const ControlSpec& control(Id id);
 // Template t's picture (1 to 7) in the window's client area; an empty rectangle
 // for any other number.
 QRect templateRect(int t);
-// The layout of the control named `name`; a name the table lacks is a fault of
+// The layout of the control named `name`; a name the roster lacks is a fault of
 // the program and throws.
 const ControlSpec& control(std::string_view name);
 QStringList quickInstructions();
 // Focus order of the Tab key: every stop it makes, the first after the last.
+std::span<const Id> tabStops();
+// The same stops by name.
 QStringList tabOrder();
 
 inline constexpr int clientWidth = 1530;

@@ -81,10 +81,8 @@ std::size_t indexOf(std::string_view name)
 // Whether the layout gives the command a button of its own.
 bool hasButton(const CommandSpec& c)
 {
-    const std::vector<layout::ControlSpec>& controls = layout::controls();
-    return std::any_of(controls.begin(), controls.end(), [&](const layout::ControlSpec& s) {
-        return s.kind == layout::Kind::SpeedButton && qstrcmp(s.name, c.name) == 0;
-    });
+    const std::optional<layout::Id> id = layout::idNamed(c.name);
+    return id && layout::kindOf(*id) == layout::Kind::SpeedButton;
 }
 
 // The keys as the desktop writes them, "Ctrl+Y, Ctrl+Shift+Z"; the sheet's own

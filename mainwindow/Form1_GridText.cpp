@@ -77,10 +77,11 @@ QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
     // The header texts where the header strip puts them when the sheet is saved.
     const sheet::HeaderTexts texts = document().headerFor(s, true);
     QPainter p(&picture);
-    const std::pair<const char*, QString> fields[] = {
-        {"Edit2", texts.tempo}, {"Edit3", texts.title.trimmed()}, {"Edit4", texts.author}};
-    for (const auto& [name, text] : fields) {
-        const layout::ControlSpec& c = layout::control(name);
+    using layout::Id;
+    const std::pair<Id, QString> fields[] = {
+        {Id::Edit2, texts.tempo}, {Id::Edit3, texts.title.trimmed()}, {Id::Edit4, texts.author}};
+    for (const auto& [id, text] : fields) {
+        const layout::ControlSpec& c = layout::control(id);
         p.setFont(ui::makeFont(c.font));
         p.setPen(QColor(c.color));
         const int align = c.flags.testFlag(layout::Flag::Centered)     ? Qt::AlignHCenter

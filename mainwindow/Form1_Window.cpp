@@ -5,23 +5,146 @@
 #include "sheet/Header.h"
 #include "ui/Guard.h"
 #include "ui/InputState.h"
-#include "ui/Lookup.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <array>
+
 namespace {
 
-QImage picture(const QString& name)
+using layout::ControlSpec;
+using layout::Flag;
+
+QImage picture(const ControlSpec& s)
 {
     // The blank sheet is drawn rather than decoded: that spares reading and
     // converting a stored copy of its 2.8 MB.
-    if (name == QLatin1String("Vu"))
+    if (s.id == layout::Id::Vu)
         return sheet::blankSheet();
-    return render::builtInPicture(name);
+    return render::builtInPicture(QString::fromLatin1(s.name));
 }
+
+// Each control class is set up from its row by its own overload: the class the
+// roster gives a control chooses how its row is read.
+void setUp(ui::Label* l, const ControlSpec& s)
+{
+    l->setWordWrap(s.flags.testFlag(Flag::WordWrap));
+    l->setAutoSize(!(s.flags.testFlag(Flag::Fixed)));
+    l->setCentered(s.flags.testFlag(Flag::Centered));
+    l->setFontSpec(s.font);
+    l->setTextColor(QColor(s.color));
+    if (s.back)
+        l->setBackground(QColor(s.back));
+    l->setCaption(s.text);
+}
+
+void setUp(ui::Picture* p, const ControlSpec& s)
+{
+    p->setCentered(s.flags.testFlag(Flag::Centered));
+    // Signs keep the control's size; the picture is centred or at the top left.
+    p->setAutoSize(!(s.flags.testFlag(Flag::Centered)));
+    p->setImage(picture(s));
+}
+
+void setUp(ui::Shape*, const ControlSpec&) {}
+void setUp(ui::Panel*, const ControlSpec&) {}
+
+void setUp(ui::SpeedButton* b, const ControlSpec& s)
+{
+    b->setFontSpec(s.font);
+    b->setTextColor(QColor(s.color));
+    b->setCaption(s.text);
+    b->setGlyph(picture(s));
+    b->setRaised(s.flags.testFlag(Flag::Raised));
+}
+
+void setUp(ui::Edit* e, const ControlSpec& s)
+{
+    e->setFontSpec(s.font);
+    e->setColors(QColor(s.color), QColor(s.back));
+    e->setAlignment(s.flags.testFlag(Flag::Centered)     ? Qt::AlignCenter
+                    : s.flags.testFlag(Flag::AlignRight) ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                         : (Qt::AlignLeft | Qt::AlignVCenter));
+    e->setTypingLimit(s.limit);
+    e->setText(s.text);
+}
+
+void setUp(ui::ComboBox* c, const ControlSpec& s)
+{
+    c->setFontSpec(s.font);
+    c->setTextColor(QColor(s.color));
+    c->addItems(sheet::choiceItems());
+    c->setMaxVisibleItems(17);
+    c->setText(s.text);
+}
+
+void setUp(ui::ListBox* l, const ControlSpec& s)
+{
+    l->setFontSpec(s.font);
+    l->setColors(QColor(s.color), QColor(s.back));
+    l->setLines(layout::quickInstructions(), 13);
+}
+
+void setUp(ui::StringGrid* g, const ControlSpec& s)
+{
+    g->setFont(ui::makeFont(s.font));
+    g->setCellColor(QColor(s.back));
+}
+
+// The constructors that take more than the parent.
+template <class T>
+T* construct(QWidget* parent, const ControlSpec&)
+{
+    return new T(parent);
+}
+template <>
+ui::Shape* construct<ui::Shape>(QWidget* parent, const ControlSpec& s)
+{
+    return new ui::Shape(parent, QColor(s.color), QColor(s.back), s.limit);
+}
+template <>
+ui::Panel* construct<ui::Panel>(QWidget* parent, const ControlSpec& s)
+{
+    return new ui::Panel(parent, QColor(s.color));
+}
+template <>
+ui::StringGrid* construct<ui::StringGrid>(QWidget* parent, const ControlSpec&)
+{
+    return new ui::StringGrid(parent, 24, 9, 62, 15);
+}
+
+// Builds the controls one by one in the roster's order, each as the class the
+// roster gives it, inside the panel its row names or the window.
+class Builder {
+public:
+    explicit Builder(QWidget* window) : window_(window) {}
+
+    template <class T>
+    T* make(layout::Id id)
+    {
+        const ControlSpec& s = layout::control(id);
+        QWidget* parent = s.parentId ? built_[layout::index(*s.parentId)] : window_;
+        auto* control = construct<T>(parent, s);
+        // A control shown only when the program calls for it is hidden before it
+        // is set up: what only a shown control needs then waits for its showing.
+        if (s.flags.testFlag(Flag::Hidden))
+            control->hide();
+        control->setGeometry(s.x, s.y, s.w, s.h);
+        setUp(control, s);
+        control->setObjectName(QString::fromLatin1(s.name));
+        built_[layout::index(id)] = control;
+        return control;
+    }
+
+    QWidget* operator[](layout::Id id) const { return built_[layout::index(id)]; }
+
+private:
+    QWidget* window_;
+    std::array<QWidget*, layout::ControlCount> built_{};
+};
 
 } // namespace
 
@@ -46,117 +169,18 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildControls()
 {
-    using layout::Kind;
-    // In the roster's order, which the layout table follows.
-    for (const layout::ControlSpec& s : layout::controls()) {
-        QWidget* parent = s.parent ? ui::childNamed<QWidget>(this, s.parent) : this;
-        QWidget* w = nullptr;
-        // A control shown only when the program calls for it is hidden before it
-        // is set up: what only a shown control needs then waits for its showing.
-        const auto made = [&](auto* control) {
-            if (s.flags.testFlag(layout::Flag::Hidden))
-                control->hide();
-            return control;
-        };
-        switch (s.kind) {
-        case Kind::Label: {
-            auto* l = made(new ui::Label(parent));
-            l->setGeometry(s.x, s.y, s.w, s.h);
-            l->setWordWrap(s.flags.testFlag(layout::Flag::WordWrap));
-            l->setAutoSize(!(s.flags.testFlag(layout::Flag::Fixed)));
-            l->setCentered(s.flags.testFlag(layout::Flag::Centered));
-            l->setFontSpec(s.font);
-            l->setTextColor(QColor(s.color));
-            if (s.back)
-                l->setBackground(QColor(s.back));
-            l->setCaption(s.text);
-            w = l;
-            break;
-        }
-        case Kind::Picture: {
-            auto* p = made(new ui::Picture(parent));
-            p->setGeometry(s.x, s.y, s.w, s.h);
-            p->setCentered(s.flags.testFlag(layout::Flag::Centered));
-            // Signs keep the control's size; the picture is centred or at the top left.
-            p->setAutoSize(!(s.flags.testFlag(layout::Flag::Centered)));
-            p->setImage(picture(QString::fromLatin1(s.name)));
-            w = p;
-            break;
-        }
-        case Kind::Shape:
-            w = made(new ui::Shape(parent, QColor(s.color), QColor(s.back), s.limit));
-            w->setGeometry(s.x, s.y, s.w, s.h);
-            break;
-        case Kind::Panel:
-            w = made(new ui::Panel(parent, QColor(s.color)));
-            w->setGeometry(s.x, s.y, s.w, s.h);
-            break;
-        case Kind::SpeedButton: {
-            auto* b = made(new ui::SpeedButton(parent));
-            b->setGeometry(s.x, s.y, s.w, s.h);
-            b->setFontSpec(s.font);
-            b->setTextColor(QColor(s.color));
-            b->setCaption(s.text);
-            b->setGlyph(picture(QString::fromLatin1(s.name)));
-            b->setRaised(s.flags.testFlag(layout::Flag::Raised));
-            w = b;
-            break;
-        }
-        case Kind::Edit: {
-            auto* e = made(new ui::Edit(parent));
-            e->setGeometry(s.x, s.y, s.w, s.h);
-            e->setFontSpec(s.font);
-            e->setColors(QColor(s.color), QColor(s.back));
-            e->setAlignment(s.flags.testFlag(layout::Flag::Centered)     ? Qt::AlignCenter
-                            : s.flags.testFlag(layout::Flag::AlignRight) ? (Qt::AlignRight | Qt::AlignVCenter)
-                                                           : (Qt::AlignLeft | Qt::AlignVCenter));
-            e->setTypingLimit(s.limit);
-            e->setText(s.text);
-            w = e;
-            break;
-        }
-        case Kind::Combo: {
-            auto* c = made(new ui::ComboBox(parent));
-            c->setGeometry(s.x, s.y, s.w, s.h);
-            c->setFontSpec(s.font);
-            c->setTextColor(QColor(s.color));
-            c->addItems(sheet::choiceItems());
-            c->setMaxVisibleItems(17);
-            c->setText(s.text);
-            w = c;
-            break;
-        }
-        case Kind::List: {
-            auto* l = made(new ui::ListBox(parent));
-            l->setGeometry(s.x, s.y, s.w, s.h);
-            l->setFontSpec(s.font);
-            l->setColors(QColor(s.color), QColor(s.back));
-            l->setLines(layout::quickInstructions(), 13);
-            w = l;
-            break;
-        }
-        case Kind::Grid: {
-            auto* g = made(new ui::StringGrid(parent, 24, 9, 62, 15));
-            g->setGeometry(s.x, s.y, s.w, s.h);
-            g->setFont(ui::makeFont(s.font));
-            g->setCellColor(QColor(s.back));
-            w = g;
-            break;
-        }
-        }
-        w->setObjectName(QString::fromLatin1(s.name));
-    }
-
-#define HARMOBLOC_TAKE_CONTROL(type, name) name = ui::childNamed<type>(this, #name);
-    HARMOBLOC_CONTROLS(HARMOBLOC_TAKE_CONTROL)
-#undef HARMOBLOC_TAKE_CONTROL
+    // In the roster's order, which is the stacking order.
+    Builder built(this);
+#define HARMOBLOC_MAKE_CONTROL(type, name) name = built.make<type>(layout::Id::name);
+    HARMOBLOC_CONTROLS(HARMOBLOC_MAKE_CONTROL)
+#undef HARMOBLOC_MAKE_CONTROL
 
     // The palette takes the focus from a click and from a save or a print, which
     // move it there; Tab passes it by.
     SGOr->setFocusPolicy(Qt::ClickFocus);
     QWidget* previous = nullptr;
-    for (const QString& name : layout::tabOrder()) {
-        QWidget* w = ui::childNamed(this, name);
+    for (const layout::Id id : layout::tabStops()) {
+        QWidget* w = built[id];
         // A control in the Tab order takes the focus from the Tab key at least.
         if (w->focusPolicy() == Qt::NoFocus)
             w->setFocusPolicy(Qt::TabFocus);

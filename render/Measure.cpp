@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +25,8 @@ namespace {
 // higher it lies. The roster is the one list of that order.
 int stackRank(std::string_view name)
 {
-    static constexpr std::string_view roster[] = {
-#define HARMOBLOC_ROSTER_NAME(type, name) #name,
-        HARMOBLOC_CONTROLS(HARMOBLOC_ROSTER_NAME)
-#undef HARMOBLOC_ROSTER_NAME
-    };
-    const auto found = std::find(std::begin(roster), std::end(roster), name);
-    return int(found - std::begin(roster));
+    const std::optional<layout::Id> id = layout::idNamed(name);
+    return id ? int(layout::index(*id)) : int(layout::ControlCount);
 }
 
 // What a slot or marker's label needs to draw, worked out once: the symbol
@@ -140,7 +136,7 @@ void drawMeasure(QPainter& p, const chart::Measure& m, const QRectF& target)
     if (m.templ < 1 || m.templ > composer::TemplateCount)
         return;
     std::vector<Layer> layers;
-    layers.push_back({stackRank("Img" + std::to_string(m.templ)), Layer::Template});
+    layers.push_back({int(layout::index(layout::templatePictures[m.templ - 1])), Layer::Template});
     const std::span<const composer::SlotSpec> specs = composer::slotsOf(m.templ);
     for (size_t i = 0; i < specs.size(); ++i)
         layers.push_back({stackRank(specs[i].name), Layer::Slot, &specs[i],
