@@ -71,7 +71,14 @@ constexpr std::span<const SlotSpec> slotsOf(int t)
     using detail::slotSpecs, detail::firstSlot;
     return std::span<const SlotSpec>(slotSpecs + firstSlot[t], slotSpecs + firstSlot[t + 1]);
 }
-// The marker of template 6 ("%") or 7 (a filled square); nullptr for others.
+// Whether template t has a marker: 6 ("%") and 7 (a filled square).
+constexpr bool hasMarker(int t)
+{
+    return t == 6 || t == 7;
+}
+// The marker of template 6 or 7; nullptr for others. Tables built at compile time
+// ask hasMarker() first: with the sanitizers on, the compiler no longer takes a
+// comparison of this address with null as a constant.
 constexpr const SlotSpec* markerOf(int t)
 {
     return t == 6 ? &detail::slotSpecs[13] : t == 7 ? &detail::slotSpecs[14] : nullptr;

@@ -164,10 +164,12 @@ struct Table {
     }
     static constexpr const sheet::Item& itemOf(Id id)
     {
-        const sheet::Item* item = sheet::itemNamed(nameOf(id));
-        if (!item)
-            throw "the signs' table has no item of this name";
-        return *item;
+        // Searched here, not through a pointer tested against null: with the
+        // sanitizers on, the compiler takes no such test as a constant.
+        for (const sheet::Item& item : sheet::items)
+            if (nameOf(id) == std::string_view(item.name))
+                return item;
+        throw "the signs' table has no item of this name";
     }
 };
 
@@ -193,8 +195,8 @@ consteval Table build()
     for (int t = 1; t <= composer::TemplateCount; ++t) {
         for (const composer::SlotSpec& spec : composer::slotsOf(t))
             c.slot(t, spec);
-        if (const composer::SlotSpec* marker = composer::markerOf(t))
-            c.slot(t, *marker);
+        if (composer::hasMarker(t))
+            c.slot(t, *composer::markerOf(t));
     }
     c.label(Label8, 1063, 230, 363, 65, instructionsText, tahoma11b, clRed, WordWrap);
     c.label(Label12, 964, 205, 10, 20, "\u00D8", narrow16b, darkGreen, Fixed);
