@@ -50,8 +50,8 @@ bool chordAtEdge(int t, bool left)
     const QRect tpl(0, 0, sheet::TemplateWidth, sheet::TemplateHeight);
     const int barWidth = sizeOf(startRepeat).width();
     const int middle = tpl.top() + tpl.height() / 2;
-    for (const composer::SlotSpec& spec : composer::slotsOf(t)) {
-        const QRect& slot = spec.rect;
+    for (const composer::SlotPlace& place : composer::slotsOf(t)) {
+        const QRect& slot = place.rect;
         const int gap = left ? slot.left() - tpl.left() : tpl.right() - slot.right();
         if (gap < barWidth && slot.top() <= middle && slot.bottom() >= middle)
             return true;
@@ -64,8 +64,8 @@ bool chordAtEdge(int t, bool left)
 QStringList slotNames(int t)
 {
     QStringList names;
-    for (const composer::SlotSpec& spec : composer::slotsOf(t))
-        names << QString::fromLatin1(spec.name);
+    for (const composer::SlotPlace& place : composer::slotsOf(t))
+        names << QString::fromLatin1(place.name);
     return names;
 }
 

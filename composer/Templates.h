@@ -20,7 +20,7 @@ inline constexpr int TemplateCount = 7;
 // A place for text on a template's picture: a chord slot, or the marker that says
 // what template 6 or 7 means. Its rectangle is relative to the template picture's
 // top left; the text is centred along its top in `font`.
-struct SlotSpec {
+struct SlotPlace {
     const char* name;   // the control that shows it in the composer
     QRect rect;
     ui::FontSpec font;
@@ -38,7 +38,7 @@ inline constexpr QSize smallSlot{52, 20};
 
 // Template by template, each one's slots in reading order, then the two markers.
 // In the header, so that the window's layout places these controls at compile time.
-inline constexpr SlotSpec slotSpecs[] = {
+inline constexpr SlotPlace slotPlaces[] = {
     {"Ed1", QRect(28, 30, 75, 25), {"Arial Narrow", 21, true}},
     {"Ed2G", QRect(QPoint(5, 16), bigSlot), slotBig},
     {"Ed2D", QRect(QPoint(55, 45), bigSlot), slotBig},
@@ -57,19 +57,19 @@ inline constexpr SlotSpec slotSpecs[] = {
     {"Ed6", QRect(49, 26, 33, 42), {"OCR A Std", 37, false}, false, "%"},
     {"Ed7", QRect(51, 21, 29, 41), {"Wingdings", 37, true}, false, "n"},
 };
-// Where each template's slots begin in slotSpecs, and end.
+// Where each template's slots begin in slotPlaces, and end.
 inline constexpr int firstSlot[] = {0, 0, 1, 3, 6, 9, 13};
 
 } // namespace detail
 
 // The chord slots of template t (1 to 5) in reading order, clockwise from the
 // left; none for 6 and 7 or any other number.
-constexpr std::span<const SlotSpec> slotsOf(int t)
+constexpr std::span<const SlotPlace> slotsOf(int t)
 {
     if (t < 1 || t > 5)
         return {};
-    using detail::slotSpecs, detail::firstSlot;
-    return std::span<const SlotSpec>(slotSpecs + firstSlot[t], slotSpecs + firstSlot[t + 1]);
+    using detail::slotPlaces, detail::firstSlot;
+    return std::span<const SlotPlace>(slotPlaces + firstSlot[t], slotPlaces + firstSlot[t + 1]);
 }
 // Whether template t has a marker: 6 ("%") and 7 (a filled square).
 constexpr bool hasMarker(int t)
@@ -79,14 +79,14 @@ constexpr bool hasMarker(int t)
 // The marker of template 6 or 7; nullptr for others. Tables built at compile time
 // ask hasMarker() first: with the sanitizers on, the compiler no longer takes a
 // comparison of this address with null as a constant.
-constexpr const SlotSpec* markerOf(int t)
+constexpr const SlotPlace* markerOf(int t)
 {
-    return t == 6 ? &detail::slotSpecs[13] : t == 7 ? &detail::slotSpecs[14] : nullptr;
+    return t == 6 ? &detail::slotPlaces[13] : t == 7 ? &detail::slotPlaces[14] : nullptr;
 }
 // Every slot and marker, template by template.
-constexpr std::span<const SlotSpec> allSlotSpecs()
+constexpr std::span<const SlotPlace> allSlotPlaces()
 {
-    return detail::slotSpecs;
+    return detail::slotPlaces;
 }
 
 // The text of slots and markers, and what shows around the templates where a

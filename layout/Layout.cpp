@@ -132,12 +132,12 @@ struct Table {
         put(Kind::Picture, {id, {}, r.x(), r.y(), r.width(), r.height(), {}, {}, 0, 0, fl, 0});
     }
     // Slots and markers where the composer's table puts them on template t.
-    constexpr void slot(int t, const composer::SlotSpec& spec)
+    constexpr void slot(int t, const composer::SlotPlace& place)
     {
-        const QRect r = spec.rect.translated(templateAt(t).topLeft());
-        label(named(spec.name), r.x(), r.y(), r.width(), r.height(),
-              spec.caption ? Text(spec.caption) : Text([] { return composer::EmptySlot; }), spec.font,
-              composer::SlotTextColour, spec.centred ? Flags(Flag::Fixed | Flag::Centered) : Flags());
+        const QRect r = place.rect.translated(templateAt(t).topLeft());
+        label(named(place.name), r.x(), r.y(), r.width(), r.height(),
+              place.caption ? Text(place.caption) : Text([] { return composer::EmptySlot; }), place.font,
+              composer::SlotTextColour, place.centred ? Flags(Flag::Fixed | Flag::Centered) : Flags());
     }
     // Signs at home, as the signs' table has them, unless the window opens with
     // them `away` from there.
@@ -193,8 +193,8 @@ consteval Table build()
     c.label(Label6, 802, 190, 134, 13, "Même mesure qu'avant", tahoma11b, clBlack);
     c.label(Label7, 683, 190, 111, 13, "1 Mesure de silence", tahoma11b, clBlack);
     for (int t = 1; t <= composer::TemplateCount; ++t) {
-        for (const composer::SlotSpec& spec : composer::slotsOf(t))
-            c.slot(t, spec);
+        for (const composer::SlotPlace& place : composer::slotsOf(t))
+            c.slot(t, place);
         if (composer::hasMarker(t))
             c.slot(t, *composer::markerOf(t));
     }

@@ -37,9 +37,9 @@ struct SlotLook {
     QRect rect;          // on the template, after the marker fits itself to its caption
 };
 
-const SlotLook& slotLook(const composer::SlotSpec& spec)
+const SlotLook& slotLook(const composer::SlotPlace& spec)
 {
-    static QHash<const composer::SlotSpec*, SlotLook> looks;
+    static QHash<const composer::SlotPlace*, SlotLook> looks;
     auto found = looks.find(&spec);
     if (found != looks.end())
         return *found;
@@ -90,7 +90,7 @@ void drawPicture(QPainter& p, const QImage& image, const QRect& box, bool centre
 struct Layer {
     int rank;
     enum { Template, Slot, Overlay } kind;
-    const composer::SlotSpec* slot = nullptr;
+    const composer::SlotPlace* slot = nullptr;
     QString caption;
     const chart::Overlay* overlay = nullptr;
 };
@@ -137,11 +137,11 @@ void drawMeasure(QPainter& p, const chart::Measure& m, const QRectF& target)
         return;
     std::vector<Layer> layers;
     layers.push_back({int(layout::index(layout::templatePictures[m.templ - 1])), Layer::Template});
-    const std::span<const composer::SlotSpec> specs = composer::slotsOf(m.templ);
+    const std::span<const composer::SlotPlace> specs = composer::slotsOf(m.templ);
     for (size_t i = 0; i < specs.size(); ++i)
         layers.push_back({stackRank(specs[i].name), Layer::Slot, &specs[i],
                           qsizetype(i) < m.chords.size() ? m.chords[qsizetype(i)] : composer::EmptySlot});
-    if (const composer::SlotSpec* marker = composer::markerOf(m.templ))
+    if (const composer::SlotPlace* marker = composer::markerOf(m.templ))
         layers.push_back({stackRank(marker->name), Layer::Slot, marker, QString::fromLatin1(marker->caption)});
     for (const chart::Overlay& o : m.overlays)
         layers.push_back({stackRank(o.item.toStdString()), Layer::Overlay, nullptr, {}, &o});
