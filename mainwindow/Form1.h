@@ -209,6 +209,12 @@ public:
     // Writes the sheet's recorded measures and header as a ChordPro file.
     void ExportChordPro(QObject* Sender);
 
+    // --- the sheet as a score for notation programs (mainwindow/Form1_MusicXml.cpp) --------
+    // Writes the sheet's recorded measures and header as a MusicXML file, after
+    // saying what the score cannot carry (cells known only as a picture, names
+    // that are no chords) and letting the user stop there.
+    void ExportMusicXml(QObject* Sender);
+
     // --- transposing the sheet (mainwindow/Form1_Transpose.cpp) ---------------------------
     void TransposerClick(QObject* Sender);
     // The transposition window while it is open.
