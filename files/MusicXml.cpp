@@ -163,60 +163,42 @@ private:
             w.writeEmptyElement(QStringLiteral("print"));
             w.writeAttribute(QStringLiteral("new-system"), QStringLiteral("yes"));
         }
-        leftBarline(b);
+        barline(true, b.marks.left, b.endingStarts, false);
         attributes(i);
         if (i == 0)
             tempo();
         signs(b.marks);
         content(i);
-        rightBarline(b);
+        barline(false, b.marks.right, b.endingEnds, b.endingStops);
         w.writeEndElement();
     }
 
-    void leftBarline(const Bar& b)
+    // A measure's bar on one side: its style, the volta that starts (on the
+    // left) or ends (on the right) there, and the repeat sign.
+    void barline(bool left, chart::Edge edge, int volta, bool voltaStops)
     {
-        const chart::Edge edge = b.marks.left;
-        if (edge == chart::Edge::None && !b.endingStarts)
+        if (edge == chart::Edge::None && !volta)
             return;
         QXmlStreamWriter& w = *w_;
         w.writeStartElement(QStringLiteral("barline"));
-        w.writeAttribute(QStringLiteral("location"), QStringLiteral("left"));
-        w.writeTextElement(QStringLiteral("bar-style"), edge == chart::Edge::Repeat ? QStringLiteral("heavy-light")
-                                                        : edge == chart::Edge::Double ? QStringLiteral("light-light")
-                                                                                      : QStringLiteral("regular"));
-        if (b.endingStarts) {
+        w.writeAttribute(QStringLiteral("location"), left ? QStringLiteral("left") : QStringLiteral("right"));
+        const char* repeat = left ? "heavy-light" : "light-heavy";
+        w.writeTextElement(QStringLiteral("bar-style"), QString::fromLatin1(edge == chart::Edge::Repeat   ? repeat
+                                                                            : edge == chart::Edge::Double ? "light-light"
+                                                                                                          : "regular"));
+        if (volta) {
             w.writeStartElement(QStringLiteral("ending"));
-            w.writeAttribute(QStringLiteral("number"), str(b.endingStarts));
-            w.writeAttribute(QStringLiteral("type"), QStringLiteral("start"));
-            w.writeCharacters(str(b.endingStarts) + u'.');
+            w.writeAttribute(QStringLiteral("number"), str(volta));
+            w.writeAttribute(QStringLiteral("type"), left ? QStringLiteral("start")
+                                                     : voltaStops ? QStringLiteral("stop")
+                                                                  : QStringLiteral("discontinue"));
+            if (left)
+                w.writeCharacters(str(volta) + u'.');
             w.writeEndElement();
         }
         if (edge == chart::Edge::Repeat) {
             w.writeEmptyElement(QStringLiteral("repeat"));
-            w.writeAttribute(QStringLiteral("direction"), QStringLiteral("forward"));
-        }
-        w.writeEndElement();
-    }
-
-    void rightBarline(const Bar& b)
-    {
-        const chart::Edge edge = b.marks.right;
-        if (edge == chart::Edge::None && !b.endingEnds)
-            return;
-        QXmlStreamWriter& w = *w_;
-        w.writeStartElement(QStringLiteral("barline"));
-        w.writeAttribute(QStringLiteral("location"), QStringLiteral("right"));
-        if (edge != chart::Edge::None)
-            w.writeTextElement(QStringLiteral("bar-style"),
-                               edge == chart::Edge::Repeat ? QStringLiteral("light-heavy") : QStringLiteral("light-light"));
-        if (b.endingEnds) {
-            w.writeEmptyElement(QStringLiteral("ending"));
-            w.writeAttribute(QStringLiteral("number"), str(b.endingEnds));
-            w.writeAttribute(QStringLiteral("type"), b.endingStops ? QStringLiteral("stop") : QStringLiteral("discontinue"));
-        }
-        if (edge == chart::Edge::Repeat) {
-            w.writeEmptyElement(QStringLiteral("repeat"));
-            w.writeAttribute(QStringLiteral("direction"), QStringLiteral("backward"));
+            w.writeAttribute(QStringLiteral("direction"), left ? QStringLiteral("forward") : QStringLiteral("backward"));
         }
         w.writeEndElement();
     }
@@ -310,12 +292,16 @@ private:
         direction([&] { w_->writeTextElement(QStringLiteral("words"), text); });
     }
 
-    // A measure's label as a rehearsal mark, then its signs as the sheet shows them.
+    // A measure's label, then its signs as the sheet shows them. A short word
+    // names a part of the song ("A", "B2", "Pont"): a rehearsal mark; longer
+    // texts are words above the staff.
     void signs(const chart::Marks& m)
     {
         QXmlStreamWriter& w = *w_;
-        if (!m.label.isEmpty())
+        if (m.label.size() <= 4 && !m.label.contains(u' ') && !m.label.isEmpty())
             direction([&] { w.writeTextElement(QStringLiteral("rehearsal"), m.label); });
+        else if (!m.label.isEmpty())
+            words(m.label);
         if (m.intro)
             words(QStringLiteral("INTRO"));
         if (m.segno)
@@ -502,7 +488,6 @@ Meter meterOf(const std::optional<QString>& tempoField)
         if (beats >= 1 && (type == 1 || type == 2 || type == 4 || type == 8 || type == 16)) {
             m.beats = beats;
             m.beatType = type;
-            m.written = true;
             rest = rest.mid(t.capturedLength()).trimmed();
         }
     }

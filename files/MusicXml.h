@@ -33,7 +33,6 @@ KeySignature keySignature(int tonic, bool minor);
 struct Meter {
     int beats = 4;
     int beatType = 4;
-    bool written = false;          // the field gave it
     std::optional<int> perMinute;  // 10 to 999
     QString words;                 // what the field says besides the time, as written
 };

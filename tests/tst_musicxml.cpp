@@ -730,7 +730,7 @@ void TestMusicXml::randomSheetsReadBack()
             marks.fin = random.bounded(8) == 0;
             marks.intro = random.bounded(8) == 0;
             if (random.bounded(6) == 0)
-                marks.label = QStringLiteral("A%1").arg(cell);
+                marks.label = random.bounded(2) ? QStringLiteral("A%1").arg(cell) : QStringLiteral("Solo %1").arg(cell);
             chart::layMarks(m, marks);
             sheet.cells[size_t(cell)] = m;
         }
@@ -790,7 +790,9 @@ void TestMusicXml::randomSheetsReadBack()
             const QString right = marks.right == chart::Edge::Repeat ? ":|" : marks.right == chart::Edge::Double ? "||" : "";
             QVERIFY2(read.left == left && read.right == right, where);
             QVERIFY2(read.endingStart == (marks.volta ? QString::number(marks.volta) : QString()), where);
-            for (auto [on, text] : {std::pair{!marks.label.isEmpty(), QStringLiteral("rehearsal ") + marks.label},
+            const QString label = (marks.label.contains(u' ') ? QStringLiteral("words ") : QStringLiteral("rehearsal "))
+                + marks.label;
+            for (auto [on, text] : {std::pair{!marks.label.isEmpty(), label},
                                     {marks.segno, QStringLiteral("segno")}, {marks.coda, QStringLiteral("coda")},
                                     {marks.fin, QStringLiteral("words FIN")}, {marks.intro, QStringLiteral("words INTRO")}})
                 QVERIFY2(read.directions.contains(text) == on, where + ": " + text.toUtf8());
