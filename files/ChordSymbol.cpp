@@ -9,12 +9,12 @@ namespace {
 
 using Type = Degree::Type;
 
-// How a chord's quality is written, right after its root. The first entries of
-// a name that read the whole rest of it win, longest first; so "madd9" is a
-// minor triad with a ninth added, not "ma" (major) followed by "dd9".
+// How a chord's quality is written, right after its root. The longest that
+// leaves a rest that reads wins: "madd9" is a minor triad with a ninth added,
+// not "ma" (major) followed by "dd9".
 struct Quality {
-    const char* written;   // UTF-8
-    const char* kind;
+    QString written;
+    QString kind;
     std::vector<Degree> degrees;
 };
 
@@ -27,7 +27,7 @@ const std::vector<Quality>& qualities()
         std::vector<Quality> t;
         auto all = [&](std::initializer_list<const char*> names, const char* kind, std::vector<Degree> degrees = {}) {
             for (const char* n : names)
-                t.push_back({n, kind, degrees});
+                t.push_back({QString::fromUtf8(n), QString::fromLatin1(kind), degrees});
         };
         all({"", "M", "maj", "Maj", "ma"}, "major");
         all({"m", "min", "mi", "-"}, "minor");
@@ -62,6 +62,9 @@ const std::vector<Quality>& qualities()
         all({"7sus2"}, "suspended-second", {add7});
         all({"9sus4", "9sus"}, "suspended-fourth", {add7, add9});
         all({"13sus4", "13sus"}, "suspended-fourth", {add7, add9, add13});
+        // Longest first, so that the first quality whose rest reads wins.
+        std::stable_sort(t.begin(), t.end(),
+                         [](const Quality& a, const Quality& b) { return a.written.size() > b.written.size(); });
         return t;
     }();
     return table;
@@ -184,20 +187,12 @@ ChordSymbol qualityOf(NoteName root, const QString& suffix)
 {
     QString bare = suffix;
     bare.remove(u'(').remove(u')').remove(u',').remove(u' ');
-    std::vector<const Quality*> candidates;
-    for (const Quality& q : qualities())
-        if (bare.startsWith(QString::fromUtf8(q.written)))
-            candidates.push_back(&q);
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Quality* a, const Quality* b) {
-        return QString::fromUtf8(a->written).size() > QString::fromUtf8(b->written).size();
-    });
-    for (const Quality* q : candidates) {
-        const QString kind = QString::fromLatin1(q->kind);
-        const std::optional<QList<Degree>> more = extensions(kind, bare.mid(QString::fromUtf8(q->written).size()));
-        if (!more)
+    for (const Quality& q : qualities()) {
+        if (!bare.startsWith(q.written))
             continue;
-        ChordSymbol c{root, kind, suffix, QList<Degree>(q->degrees.begin(), q->degrees.end()) + *more, std::nullopt};
-        return c;
+        if (const std::optional<QList<Degree>> more = extensions(q.kind, bare.mid(q.written.size())))
+            return ChordSymbol{root, q.kind, suffix, QList<Degree>(q.degrees.begin(), q.degrees.end()) + *more,
+                               std::nullopt};
     }
     return ChordSymbol{root, QStringLiteral("other"), suffix, {}, std::nullopt};
 }
