@@ -34,11 +34,30 @@ QString cellName(int cell)
     return QStringLiteral("ligne %1 mesure %2").arg(cell / chart::Columns + 1).arg(cell % chart::Columns + 1);
 }
 
-// What the grid cannot show as a chord: names with no note for a root. Empty
-// slots show nothing and "N.C." is silence.
+// What the score cannot write as a chord symbol: names with no note for a root.
+// Empty slots show nothing and "N.C." is silence.
 bool unreadable(const QString& name)
 {
     return !name.isEmpty() && !isNoChord(name) && !chordSymbol(name);
+}
+
+// `text` with what XML 1.0 cannot hold (control characters but tab and line
+// breaks, unpaired surrogates, U+FFFE and U+FFFF) replaced by U+FFFD: a writer
+// given one of those would stop, leaving the file cut short.
+QString xmlText(const QString& text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < out.size() && QChar::isLowSurrogate(out[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE);
+        if (!allowed)
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
 }
 
 QString str(int n)
@@ -47,7 +66,6 @@ QString str(int n)
 }
 
 struct Bar {
-    int cell = 0;
     const chart::Measure* measure = nullptr;   // none for an empty or picture-only cell
     chart::Marks marks;
     bool newLine = false;                      // the first measure of a sheet line
@@ -89,7 +107,6 @@ public:
         int line = -1;
         for (int cell : writtenCells(sheet, pictureOnly)) {
             Bar b;
-            b.cell = cell;
             if (const std::optional<chart::Measure>& m = sheet.cells[size_t(cell)]) {
                 b.measure = &*m;
                 b.marks = chart::marksOf(*m);
@@ -117,14 +134,14 @@ public:
         const chart::Header& h = sheet_.header;
         if (h.title) {
             w.writeStartElement(QStringLiteral("work"));
-            w.writeTextElement(QStringLiteral("work-title"), *h.title);
+            w.writeTextElement(QStringLiteral("work-title"), xmlText(*h.title));
             w.writeEndElement();
         }
         w.writeStartElement(QStringLiteral("identification"));
         if (h.author) {
             w.writeStartElement(QStringLiteral("creator"));
             w.writeAttribute(QStringLiteral("type"), QStringLiteral("composer"));
-            w.writeCharacters(*h.author);
+            w.writeCharacters(xmlText(*h.author));
             w.writeEndElement();
         }
         w.writeStartElement(QStringLiteral("encoding"));
@@ -252,7 +269,7 @@ private:
         w.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
         if (!meter_.words.isEmpty()) {
             w.writeStartElement(QStringLiteral("direction-type"));
-            w.writeTextElement(QStringLiteral("words"), meter_.words);
+            w.writeTextElement(QStringLiteral("words"), xmlText(meter_.words));
             w.writeEndElement();
         }
         if (meter_.perMinute) {
@@ -289,7 +306,7 @@ private:
 
     void words(const QString& text)
     {
-        direction([&] { w_->writeTextElement(QStringLiteral("words"), text); });
+        direction([&] { w_->writeTextElement(QStringLiteral("words"), xmlText(text)); });
     }
 
     // A measure's label, then its signs as the sheet shows them. A short word
@@ -299,7 +316,7 @@ private:
     {
         QXmlStreamWriter& w = *w_;
         if (m.label.size() <= 4 && !m.label.contains(u' ') && !m.label.isEmpty())
-            direction([&] { w.writeTextElement(QStringLiteral("rehearsal"), m.label); });
+            direction([&] { w.writeTextElement(QStringLiteral("rehearsal"), xmlText(m.label)); });
         else if (!m.label.isEmpty())
             words(m.label);
         if (m.intro)
@@ -352,7 +369,7 @@ private:
         w.writeEndElement();
         w.writeEndElement();
         w.writeStartElement(QStringLiteral("kind"));
-        w.writeAttribute(QStringLiteral("text"), text);
+        w.writeAttribute(QStringLiteral("text"), xmlText(text));
         w.writeCharacters(QStringLiteral("none"));
         w.writeEndElement();
         w.writeEndElement();
@@ -376,7 +393,7 @@ private:
             w.writeTextElement(QStringLiteral("root-alter"), str(c->root.alter));
         w.writeEndElement();
         w.writeStartElement(QStringLiteral("kind"));
-        w.writeAttribute(QStringLiteral("text"), c->text);
+        w.writeAttribute(QStringLiteral("text"), xmlText(c->text));
         w.writeCharacters(c->kind);
         w.writeEndElement();
         if (c->bass) {

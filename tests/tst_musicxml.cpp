@@ -425,6 +425,7 @@ private slots:
     void keySignatures();
     void voltasEndWhereTheirPartEnds();
     void lossesAreNamed();
+    void textsXmlCannotHoldAreReplaced();
     void randomSheetsReadBack();
     void exportFromTheWindow();
     void museScoreReadsTheSameChords();
@@ -689,6 +690,31 @@ void TestMusicXml::lossesAreNamed()
     QCOMPARE(s.measures[0].leading, 2 * 48);
 }
 
+// Characters XML cannot hold, in any text of the sheet, stand replaced: the file
+// is whole and reads.
+void TestMusicXml::textsXmlCannotHoldAreReplaced()
+{
+    chart::Sheet sheet = oneMeasure(2, {u8("C\x01"), QStringLiteral("F") + QChar(0xD800)});
+    sheet.header.title = u8("Été\x02");
+    sheet.header.author = QStringLiteral("Moi") + QChar(0xFFFF);
+    sheet.header.tempo = u8("4/4 Lent\x1F 60");
+    chart::Measure labelled{1, {u8("N.C.")}, {}};
+    chart::Marks marks;
+    marks.label = u8("B\x7F\x03");
+    chart::layMarks(labelled, marks);
+    sheet.at(1, 0) = labelled;
+    const QByteArray xml = files::writeMusicXml(sheet, {});
+    QVERIFY2(structureFaults(xml).isEmpty(), qPrintable(structureFaults(xml).join(u'\n')));
+    const ReadScore s = readScore(xml);
+    QCOMPARE(s.title, u8("Été\uFFFD"));
+    QCOMPARE(s.composer, u8("Moi\uFFFD"));
+    QCOMPARE(s.measures.size(), 2);
+    QCOMPARE(describeChords(s.measures[0]), QStringLiteral("C other 2 | F other 2"));
+    QCOMPARE(s.measures[0].harmonies[0].text, u8("\uFFFD"));
+    QCOMPARE(s.measures[0].directions, QStringList{u8("words Lent\uFFFD 60")} + QStringList{QStringLiteral("tempo 60")});
+    QCOMPARE(s.measures[1].directions, QStringList{u8("rehearsal B\x7F\uFFFD")});
+}
+
 // Random sheets: every recorded chord comes back with its root, kind, bass and
 // time, in its measure; every bar, volta and sign where the sheet has it.
 void TestMusicXml::randomSheetsReadBack()
@@ -696,7 +722,8 @@ void TestMusicXml::randomSheetsReadBack()
     QRandomGenerator random(26);
     const QStringList suffixes = {"",     "m",   "7",  "m7", "M7",   u8("Δ"), "m7b5", u8("ø"), "dim", "dim7", "aug",
                                   "6",    "m6",  "9",  "m9", "11",   "13",    "sus2", "sus4",  "7sus4", "6/9", "5",
-                                  "7b9",  "7#11", "add9", "13b9", "mMaj7", "7#5", "M9",   "xyz"};
+                                  "7b9",  "7#11", "add9", "13b9", "mMaj7", "7#5", "M9",   "xyz",
+                                  "7\x01", QString(QChar(0xDC00)), "m\t"};
     const QStringList roots = {"C", "D", "E", "F", "G", "A", "B", "Bb", "Eb", "F#", "C#", "Ab", "Sol", "Do", "Si", "H"};
     const QStringList meters = {"4/4", "3/4", "6/8", "2/2", "5/4", "12/8", "7/8"};
     for (int round = 0; round < 200; ++round) {
