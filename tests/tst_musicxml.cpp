@@ -374,13 +374,6 @@ QStringList structureFaults(const QByteArray& xml)
                     measureLength = measureLength * 4 * divisions / text.toInt();
                 if (name == u"duration" && stack.last().name == u"note")
                     filled += text.toInt();
-                if (!stack.isEmpty())
-                    for (const Sequence& s : sequences)
-                        if (stack.last().name == QLatin1String(s.parent)) {
-                            const auto it = std::find_if(s.children.begin(), s.children.end(),
-                                                         [&](const char* c) { return name == QLatin1String(c); });
-                            stack.last().lastIndex = int(it - s.children.begin());
-                        }
             }
         } else if (r.isEndElement()) {
             const Open closed = stack.takeLast();
