@@ -769,36 +769,35 @@ void TestMusicXml::randomSheetsReadBack()
             const QByteArray where = seed + ", measure " + QByteArray::number(i + 1);
             QVERIFY2(read.duration == length, where);
             QVERIFY2(read.newSystem == (i > 0 && cells[i] % chart::Columns == 0), where);
-            QStringList expected;
+            // The chords the sheet has there; a name written as text adds its
+            // time to the chord before it, or to the time before the first.
+            ReadMeasure expected;
             if (m && m->templ <= 5) {
                 const QList<int> quarters = files::quartersOf(m->templ);
-                int pending = 0;   // the time of names written as text, which goes to the chord before
+                auto note = [](const files::NoteName& n) {
+                    return QString(QLatin1Char(n.step)) + (n.alter > 0 ? "#" : n.alter < 0 ? "b" : "");
+                };
                 for (qsizetype k = 0; k < m->chords.size(); ++k) {
                     const std::optional<files::ChordSymbol> c = files::chordSymbol(m->chords[k]);
                     const int d = quarters[k] * length / 4;
                     if (!c) {
-                        if (expected.isEmpty())
-                            pending += d;
-                        else
-                            expected.last() = expected.last().section(u' ', 0, -2) + u' '
-                                + QString::number(expected.last().section(u' ', -1).toDouble() + d / 48.0);
+                        (expected.harmonies.isEmpty() ? expected.leading : expected.harmonies.last().duration) += d;
                         continue;
                     }
-                    ReadHarmony h{QString(QLatin1Char(c->root.step)) + (c->root.alter > 0 ? "#" : c->root.alter < 0 ? "b" : ""),
-                                  c->kind, c->text, {}, {}, d};
-                    if (c->bass)
-                        h.bass = QString(QLatin1Char(c->bass->step)) + (c->bass->alter > 0 ? "#" : c->bass->alter < 0 ? "b" : "");
+                    ReadHarmony h{note(c->root), c->kind, c->text, c->bass ? note(*c->bass) : QString(), {}, d};
                     for (const files::Degree& g : c->degrees)
                         h.degrees << QString::number(g.value) + QString::number(g.alter) + u' '
                                 + (g.type == files::Degree::Type::Add ? "add" : g.type == files::Degree::Type::Alter ? "alter" : "subtract");
-                    expected << describe(h);
+                    expected.harmonies << h;
                 }
-                QVERIFY2(read.leading == pending, where);
             } else if (m && m->templ == 7) {
-                expected << QStringLiteral("C none ") + QString::number(length / 48.0);
+                expected.harmonies << ReadHarmony{"C", "none", "N.C.", {}, {}, length};
+            } else if (!m) {
+                expected.leading = length;
             }
-            QVERIFY2(describeChords(read) == expected.join(QStringLiteral(" | ")),
-                     where + ": " + describeChords(read).toUtf8() + " / " + expected.join(QStringLiteral(" | ")).toUtf8());
+            QVERIFY2(read.leading == expected.leading || (m && m->templ == 6), where);
+            QVERIFY2(describeChords(read) == describeChords(expected),
+                     where + ": " + describeChords(read).toUtf8() + " / " + describeChords(expected).toUtf8());
             // A repeat sign stands over its measure's rhythm: notes, or a rest for silence.
             qsizetype from = i;
             while (from > 0 && sheet.cells[size_t(cells[from])] && sheet.cells[size_t(cells[from])]->templ == 6)
