@@ -1,6 +1,7 @@
 // The sheet as a MusicXML score: read back measure by measure, chord by chord,
 // by a reader of the test's own, by the schema's element order, and by MuseScore
 // when it is installed.
+#include "app/CommandLine.h"
 #include "chart/Grid.h"
 #include "chart/Measure.h"
 #include "composer/Chords.h"
@@ -421,6 +422,7 @@ private slots:
     void textsXmlCannotHoldAreReplaced();
     void randomSheetsReadBack();
     void exportFromTheWindow();
+    void commandLineWritesTheScore();
     void museScoreReadsTheSameChords();
 };
 
@@ -866,6 +868,26 @@ void TestMusicXml::exportFromTheWindow()
     action->trigger();
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY2(f.dialogs.errors[0].contains(QStringLiteral("absent/feuilles.musicxml")), qPrintable(f.dialogs.errors[0]));
+}
+
+// harmobloc -o song.musicxml song.cho (or .xml): the same score as the window's.
+void TestMusicXml::commandLineWritesTheScore()
+{
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("feuilles.cho"));
+    QFile cho(song);
+    QVERIFY(cho.open(QIODevice::WriteOnly));
+    cho.write(autumnLeaves);
+    cho.close();
+    const QStringList folders = {QCoreApplication::applicationDirPath()};
+    for (const char* name : {"feuilles.musicxml", "feuilles.XML"}) {
+        const QString out = dir.filePath(QLatin1String(name));
+        QCOMPARE(app::runCommandLine({QStringLiteral("-o"), out, song}, folders), 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), files::writeMusicXml(grid(autumnLeaves), {}));
+    }
+    QVERIFY(app::commandLineHelp().contains(QStringLiteral(".musicxml")));
 }
 
 // MuseScore opens the score and writes it back as MusicXML and PDF with the same
