@@ -925,6 +925,15 @@ void TestMusicXml::museScoreReadsTheSameChords()
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         QVERIFY2(QFileInfo(out).size() > 0, suffix);
     }
+    // The page shows the song and its chords as text.
+    if (const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext")); !pdftotext.isEmpty()) {
+        QProcess p;
+        p.start(pdftotext, {dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString page = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* text : {"Autumn Leaves", "J. Kosma", "Cm7", "F7", "D7"})
+            QVERIFY2(page.contains(QLatin1String(text)), text);
+    }
     QFile back(dir.filePath(QStringLiteral("out.musicxml")));
     QVERIFY(back.open(QIODevice::ReadOnly));
     const QByteArray written = back.readAll();
