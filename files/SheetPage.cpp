@@ -1,4 +1,5 @@
 #include "files/SheetPage.h"
+#include "ui/Painting.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -27,7 +28,7 @@ QByteArray sheetPdf(const render::SheetView& view, QPageLayout::Orientation orie
         pdf.setCreator(QStringLiteral("Harmobloc"));
         QPainter p(&pdf);
         const QRectF area(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
-        render::drawSheet(p, view, render::fitted(area, QSizeF(render::sheetSize(view))));
+        render::drawSheet(p, view, ui::fittedInside(area, QSizeF(render::sheetSize(view))));
     }
     return out.data();
 }

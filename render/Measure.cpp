@@ -168,8 +168,15 @@ void drawTemplate(QPainter& p, int templ, const QImage& image)
         }
         found = frames.insert(image.cacheKey(), bare);
     }
-    const QImage& frame = *found;
-    drawPicture(p, frame, QRect(QPoint(0, 0), frame.size()), false);
+    // Only its lines: the white under them is the measure's own (drawMeasure),
+    // and a white box edge against a line could grey it where a page is rasterised.
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (const ui::ColourRect& r : shapesOf(*found).rects) {
+        p.setBrush(QColor::fromRgb(r.colour));
+        p.drawRect(QRectF(r.rect));
+    }
+    p.restore();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor::fromRgb(DivisionGrey), 1.0, Qt::SolidLine, Qt::FlatCap));
@@ -228,7 +235,7 @@ void drawMeasure(QPainter& p, const chart::Measure& m, const QRectF& target)
     if (m.templ < 1 || m.templ > composer::TemplateCount)
         return;
     std::vector<Layer> layers;
-    layers.push_back({int(layout::index(layout::templatePictures[m.templ - 1])), Layer::Template});
+    layers.push_back({int(layout::index(layout::templatePictures[m.templ - 1])), Layer::Template, nullptr, {}, nullptr});
     const std::span<const composer::SlotPlace> specs = composer::slotsOf(m.templ);
     for (size_t i = 0; i < specs.size(); ++i)
         layers.push_back({stackRank(specs[i].name), Layer::Slot, &specs[i],
@@ -247,8 +254,13 @@ void drawMeasure(QPainter& p, const chart::Measure& m, const QRectF& target)
     if (p.transform().type() > QTransform::TxTranslate)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(templ, Qt::IntersectClip);
-    // What the composer band shows where a picture leaves it uncovered.
-    p.fillRect(templ, QColor::fromRgb(composer::BandColour));
+    if (keepsShapes(p)) {
+        // Drawn as shapes, the template's lines come alone: white inside them.
+        p.fillRect(templ.adjusted(1, 1, -1, -1), Qt::white);
+    } else {
+        // What the composer band shows where a picture leaves it uncovered.
+        p.fillRect(templ, QColor::fromRgb(composer::BandColour));
+    }
     for (const Layer& layer : layers)
         drawLayer(p, m, layer);
     p.restore();

@@ -76,14 +76,6 @@ QSize sheetSize(const SheetView& v)
     return QSize(sheet::Width, sheet::heightForLines(std::clamp(v.lines, 1, sheet::Lines)));
 }
 
-QRectF fitted(const QRectF& area, const QSizeF& size)
-{
-    if (size.isEmpty() || area.isEmpty())
-        return QRectF(area.center(), QSizeF());
-    const QSizeF scaled = size.scaled(area.size(), Qt::KeepAspectRatio);
-    return QRectF(area.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
-}
-
 bool drawnFromRecord(const SheetView& v, int cell)
 {
     const std::optional<chart::Measure>& m = v.records[size_t(cell)];
@@ -132,7 +124,11 @@ void drawSheet(QPainter& p, const SheetView& v, const QRectF& target)
     for (int i = 0; i < lines * sheet::Columns; ++i) {
         const QRect area = sheet::stampDestination(sheet::cellOf(i));
         if (drawnFromRecord(v, i)) {
-            drawMeasure(p, *v.records[size_t(i)], QRectF(area));
+            // At the template's own size: its frame falls on the grid lines and
+            // every line on whole sheet pixels, sharp at any scale. (The picture
+            // squeezes the template by a pixel each way.)
+            drawMeasure(p, *v.records[size_t(i)],
+                        QRectF(area.topLeft(), QSizeF(sheet::TemplateWidth, sheet::TemplateHeight)));
             continue;
         }
         // Inside its grid lines a cell nobody recorded is drawn as it is, unless

@@ -36,9 +36,6 @@ void drawSheet(QPainter& p, const SheetView& v, const QRectF& target);
 // `v` as a picture `scale` times the sheet's size (scale from 1 up).
 QImage sheetImage(const SheetView& v, int scale);
 
-// The largest rectangle of `size`'s proportions inside `area`, centred in it.
-QRectF fitted(const QRectF& area, const QSizeF& size);
-
 // The cells whose records draw them: a record whose measure the renderer draws
 // as the picture shows it. Other cells are drawn as pixels when they hold any.
 bool drawnFromRecord(const SheetView& v, int cell);
