@@ -6,9 +6,11 @@ cd "$(dirname "$0")"
 # and its input, the desktop's validators for the installed menu entry and metadata,
 # Debian's checker of packages, a print service that the print tests start for
 # themselves, clang with its runtime for the fuzz target, and Pillow, one of the
-# readers a saved sheet must suit.
+# readers a saved sheet must suit, and MuseScore 3, which must read the exported
+# scores.
 ./deps.sh libbenchmark-dev poppler-utils xvfb xauth xdotool x11-apps x11-utils openbox imagemagick \
-          desktop-file-utils appstream lintian cups-daemon cups-client clang libclang-rt-14-dev python3-pil
+          desktop-file-utils appstream lintian cups-daemon cups-client clang libclang-rt-14-dev python3-pil \
+          musescore3
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 cd build

@@ -5,6 +5,7 @@
 #include "files/DataFiles.h"
 #include "files/Files.h"
 #include "files/Folders.h"
+#include "files/MusicXml.h"
 #include "files/Pictures.h"
 #include "files/SheetBlock.h"
 #include "files/SheetPage.h"
@@ -100,7 +101,7 @@ Request parse(const QStringList& arguments)
     return r;
 }
 
-enum class Format { Pdf, Png, Bmp, ChordPro };
+enum class Format { Pdf, Png, Bmp, ChordPro, MusicXml };
 
 std::optional<Format> formatOf(const QString& path)
 {
@@ -113,6 +114,8 @@ std::optional<Format> formatOf(const QString& path)
         return Format::Bmp;
     if (files::isChordProFile(path))
         return Format::ChordPro;
+    if (files::isMusicXmlFile(path))
+        return Format::MusicXml;
     return std::nullopt;
 }
 
@@ -185,16 +188,16 @@ QByteArray bmpOf(const Song& song, const QString& output)
     return files::bmpBytes(saved, block, output);
 }
 
-QString chordProOf(const Song& song, const QStringList& dataFolders)
+// The cells of the song that show a measure whose chords are not known.
+QList<int> pictureOnlyCells(const Song& song, const QStringList& dataFolders)
 {
-    const QList<int> unknown = document::pictureOnlyCells(song.picture, song.sheet.cells, [&] {
+    return document::pictureOnlyCells(song.picture, song.sheet.cells, [&] {
         try {
             return files::readBlankSheet(dataFolders);
         } catch (const ui::Error&) {
             return sheet::blankSheet();
         }
     });
-    return chart::writeChordPro(song.sheet, unknown);
 }
 
 void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
@@ -202,7 +205,7 @@ void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
     const std::optional<Format> format = formatOf(r.output);
     if (!format)
         throw UsageError{QStringLiteral("« %1 » : format de sortie inconnu ; le nom doit finir par .pdf, .png, "
-                                        ".bmp ou .cho")
+                                        ".bmp, .cho, .musicxml ou .xml")
                              .arg(r.output)};
     if (*format == Format::Bmp && files::isBlankSheet(r.output, dataFolders))
         throw ui::Error(files::blankSheetRefusal(r.output));
@@ -230,8 +233,19 @@ void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
         if (!chart::anyMeasure(song.sheet.cells))
             throw ui::Error(QStringLiteral("Aucune mesure de « %1 » n'a d'accords connus : il n'y a rien à écrire "
                                            "en ChordPro.").arg(r.input));
-        bytes = chordProOf(song, dataFolders).toUtf8();
+        bytes = chart::writeChordPro(song.sheet, pictureOnlyCells(song, dataFolders)).toUtf8();
         break;
+    case Format::MusicXml: {
+        if (!chart::anyMeasure(song.sheet.cells))
+            throw ui::Error(QStringLiteral("Aucune mesure de « %1 » n'a d'accords connus : il n'y a rien à écrire "
+                                           "en MusicXML.").arg(r.input));
+        // What the score cannot carry is said, and the score written all the same.
+        const QList<int> unknown = pictureOnlyCells(song, dataFolders);
+        if (const QString losses = files::musicXmlLosses(song.sheet, unknown); !losses.isEmpty())
+            err << losses << Qt::endl;
+        bytes = files::writeMusicXml(song.sheet, unknown);
+        break;
+    }
     }
     files::writeFile(bytes, r.output);
 }
@@ -263,6 +277,8 @@ QString commandLineHelp()
         "  .png   la grille dessinée, agrandie par --scale\n"
         "  .bmp   la grille comme « 4- Sauver une grille » l'écrit, accords compris\n"
         "  .cho   la grille en ChordPro\n"
+        "  .musicxml, .xml\n"
+        "         la grille comme partition MusicXML, pour les logiciels de notation\n"
         "\n"
         "Options :\n"
         "  -o, --output SORTIE  le fichier à écrire ; un fichier existant n'est remplacé\n"

@@ -1,7 +1,8 @@
 // Cost of the grid text: reading a full sheet of 64 measures, writing it back,
-// and transposing it.
+// transposing it, and writing it as a MusicXML score.
 #include "chart/Grid.h"
 #include "chart/Transpose.h"
+#include "files/MusicXml.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +59,14 @@ void BM_Transpose(benchmark::State& state)
         benchmark::DoNotOptimize(chart::transposed(sheet, 2, chart::keySpelling(sheet, 2)));
 }
 BENCHMARK(BM_Transpose)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+void BM_WriteMusicXml(benchmark::State& state)
+{
+    const chart::Sheet sheet = chart::readGrid(fullGrid()).value();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::writeMusicXml(sheet, {}, files::KeySignature{-3, true}).size());
+}
+BENCHMARK(BM_WriteMusicXml)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // A text ten times the limit is refused before it is read.
 void BM_RefuseHuge(benchmark::State& state)

@@ -215,6 +215,12 @@ public:
     // The sheet as one A4 landscape PDF page, the page the command line writes.
     void ExportPdf(QObject* Sender);
 
+    // --- the sheet as a score for notation programs (mainwindow/Form1_MusicXml.cpp) --------
+    // Writes the sheet's recorded measures and header as a MusicXML file, after
+    // saying what the score cannot carry (cells known only as a picture, names
+    // that are no chords) and letting the user stop there.
+    void ExportMusicXml(QObject* Sender);
+
     // --- transposing the sheet (mainwindow/Form1_Transpose.cpp) ---------------------------
     void TransposerClick(QObject* Sender);
     // The transposition window while it is open.

@@ -66,6 +66,8 @@ const std::vector<CommandSpec>& commands()
          &TForm1::ExportChordPro, Offered::Sheet},
         {"ExportPdf", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, u8("Exporter en PDF…"), &TForm1::ExportPdf,
          Offered::Sheet},
+        {"ExportMusicXml", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, u8("Exporter en MusicXML…"),
+         &TForm1::ExportMusicXml, Offered::Sheet},
         {"Quitter", {K(Qt::CTRL | Qt::Key_Q)}, u8("Quitter"), &TForm1::QuitterClick},
     };
     return c;

@@ -68,6 +68,14 @@ converts -o from-bmp.png song.bmp
 converts -o from-bmp.pdf song.bmp
 grep -qF Cm7 <(pdftotext from-bmp.pdf -) || fail "a sheet read back from its BMP prints its chords as text"
 
+# The MusicXML score: a chord symbol for each of the song's 25 chords and its N.C.,
+# the same from the song and from its BMP, under either suffix.
+converts -o song.musicxml song.cho
+[ "$(grep -c '<harmony>' song.musicxml)" -eq 26 ] || fail "song.musicxml does not hold the song's 26 chord symbols"
+grep -qF '<work-title>Autumn Leaves</work-title>' song.musicxml || fail "song.musicxml lacks the title"
+converts -o from-bmp.xml song.bmp
+cmp -s song.musicxml from-bmp.xml || fail "the score from the BMP differs from the song's"
+
 # ChordPro written reads back the same.
 converts -o twice.cho again.cho
 cmp -s again.cho twice.cho || fail "ChordPro does not read back as written: $(diff again.cho twice.cho)"
@@ -76,6 +84,7 @@ cmp -s again.cho twice.cho || fail "ChordPro does not read back as written: $(di
 convert -size 1025x684 xc:white -fill black -draw "rectangle 0,27 1024,27" -draw "rectangle 20,40 100,90" plain.png
 converts -o plain.pdf plain.png
 [ -z "$(pdftotext plain.pdf - | tr -d '[:space:]')" ] || fail "a plain picture's page has text"
+refuses 1 "plain.png" "rien à écrire en MusicXML" -- -o plain.musicxml plain.png
 
 # Help and version, on the standard output.
 run --help
@@ -111,8 +120,8 @@ elif [ -d /proc/self ] && ! touch /proc/harmobloc-probe 2>/dev/null; then
 fi
 
 # An existing output is kept whole when the conversion fails.
-for f in song.pdf song.png song.bmp again.cho; do cp "$f" "keep-$f"; done
-for f in song.pdf song.png song.bmp again.cho; do
+for f in song.pdf song.png song.bmp again.cho song.musicxml; do cp "$f" "keep-$f"; done
+for f in song.pdf song.png song.bmp again.cho song.musicxml; do
     refuses 1 "wrong.cho" -- -o "$f" wrong.cho
     cmp -s "$f" "keep-$f" || fail "$f was changed by a failed conversion"
 done
