@@ -12,8 +12,9 @@
 namespace playback {
 
 // The sound fonts looked for, best first: $HARMOBLOC_SOUNDFONT, then those Debian
-// packages. The small one first: it loads in a tenth of a second where the large
-// one takes seconds and 150 MB, and its piano and bass serve a practice grid well.
+// packages. The small one first: it loads in under 0.2 s and 6 MB where the large
+// one takes over a second and 150 MB of memory, and its piano and bass make the
+// chords as clear (the same spectra in the tests); the large one sounds richer.
 QStringList soundFontCandidates();
 
 // A synthesizer ready to play: the sound font loaded, piano, acoustic bass and
