@@ -226,6 +226,9 @@ public:
     void EcouterClick(QObject* Sender);
     // Whether the sheet is being played.
     bool listening() const;
+    // Frames of the playback handed to the sound device so far; 0 before it
+    // starts, and without one.
+    qint64 listeningPosition() const;
     // Stops the playback, if any: a press on Échap, an edit of the sheet.
     void stopListening();
     // The tempo the playback takes: the field's beside the button when it holds

@@ -108,6 +108,11 @@ bool TForm1::listening() const
     return listening_ && listening_->player->playing();
 }
 
+qint64 TForm1::listeningPosition() const
+{
+    return listening_ ? listening_->player->position() : 0;
+}
+
 int TForm1::listeningTempo() const
 {
     bool ok = false;

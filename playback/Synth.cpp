@@ -228,6 +228,13 @@ std::unique_ptr<Output> Output::open(Synth& synth)
     for (const QString& name : drivers) {
         if (fluid_settings_setstr(settings, "audio.driver", name.toLatin1().constData()) == FLUID_FAILED)
             continue;
+        if (name == QLatin1String("file")) {
+            // The file driver keeps the pace of a sound card: raw samples, to
+            // nowhere unless told.
+            const QString to = qEnvironmentVariable("HARMOBLOC_AUDIO_FILE", QStringLiteral("/dev/null"));
+            fluid_settings_setstr(settings, "audio.file.name", to.toLocal8Bit().constData());
+            fluid_settings_setstr(settings, "audio.file.type", "raw");
+        }
         if (fluid_audio_driver_t* d = new_fluid_audio_driver2(settings, renderCallback, &synth)) {
             std::unique_ptr<Output> o(new Output);
             o->d_ = std::make_unique<Driver>();
