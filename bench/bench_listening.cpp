@@ -48,33 +48,83 @@ void BM_SpaceToFirstSample(benchmark::State& state)
 }
 BENCHMARK(BM_SpaceToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
-// A whole playback at 300 (4.8 s) with a heartbeat on the window's thread every
-// millisecond: the longest gap between two beats, Espace and the end included.
+// The longest gap between two beats of a heartbeat every millisecond on the
+// window's thread while `run` runs the event loop.
+template <class Run>
+double longestGap(Run run)
+{
+    QElapsedTimer beat;
+    qint64 worst = 0;
+    QTimer heart;
+    heart.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+        worst = std::max(worst, beat.nsecsElapsed());
+        beat.restart();
+    });
+    heart.start(1);
+    beat.start();
+    run();
+    return std::max(worst, beat.nsecsElapsed()) / 1e6;
+}
+
+// A whole playback at 300 (4.8 s), Espace and the end included.
 void BM_LongestGuiBlockWhilePlaying(benchmark::State& state)
 {
     auto f = playingWindow("300");
     double longest = 0;
     for (auto _ : state) {
         f->form->setCurrentCell({0, 0});
-        QElapsedTimer beat;
-        qint64 worst = 0;
-        QTimer heart;
-        heart.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&heart, &QTimer::timeout, [&] {
-            worst = std::max(worst, beat.nsecsElapsed());
-            beat.restart();
+        const double gap = longestGap([&] {
+            f->key(Qt::Key_Space);
+            while (f->form->listening())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         });
-        heart.start(1);
-        beat.start();
-        f->key(Qt::Key_Space);
-        while (f->form->listening())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        worst = std::max(worst, beat.nsecsElapsed());
-        longest = std::max(longest, worst / 1e6);
-        state.SetIterationTime(worst / 1e9);
+        longest = std::max(longest, gap);
+        state.SetIterationTime(gap / 1e3);
     }
     state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_LongestGuiBlockWhilePlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What Espace costs the window's thread on a full sheet of 64 measures with
+// repeats and voltas: the form, the events, the cells left out, the player told.
+void BM_SpaceHandlerFullSheet(benchmark::State& state)
+{
+    qputenv("HARMOBLOC_AUDIO_DRIVER", "none");
+    testing::Fixture f;
+    QString text;
+    for (int line = 0; line < 8; ++line)
+        text += QStringLiteral("|: C . . . | Am7 . Dm7/F . | G7 . Em7 A7 | Dm G7 C . |1 F . . . | % :|2 E7 . . . | N.C. |\n\n");
+    f.form->stampSheet(chart::readGrid(text).value(), testing::blankSheet(), QStringLiteral("grille"), false);
+    f.form->focusSheet();
+    for (auto _ : state) {
+        f.form->setCurrentCell({0, 0});
+        QElapsedTimer t;
+        t.start();
+        f.key(Qt::Key_Space);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        f.key(Qt::Key_Space);
+    }
+}
+BENCHMARK(BM_SpaceHandlerFullSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+
+// The yardstick: the same window idle for as long, on the same machine.
+void BM_LongestGuiGapIdle(benchmark::State& state)
+{
+    auto f = playingWindow("300");
+    double longest = 0;
+    for (auto _ : state) {
+        const double gap = longestGap([&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 4800)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        });
+        longest = std::max(longest, gap);
+        state.SetIterationTime(gap / 1e3);
+    }
+    state.counters["longest_ms"] = longest;
+}
+BENCHMARK(BM_LongestGuiGapIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "playback/Synth.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
@@ -15,6 +16,9 @@ namespace playback {
 struct Synth::Handles {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    fluid_sequencer_t* sequencer = nullptr;
+    fluid_seq_id_t synthId = -1;
+    unsigned startTick = 0;
 };
 
 namespace {
@@ -47,6 +51,8 @@ Synth::Synth() : h_(std::make_unique<Handles>()) {}
 
 Synth::~Synth()
 {
+    if (h_->sequencer)
+        delete_fluid_sequencer(h_->sequencer);
     if (h_->synth)
         delete_fluid_synth(h_->synth);
     if (h_->settings)
@@ -85,56 +91,44 @@ std::unique_ptr<Synth> Synth::load(QString* error)
             *error = QStringLiteral("La banque de sons %1 ne peut pas être lue.").arg(font);
         return nullptr;
     }
+    // Ticks are sample frames, counted by the synthesizer as it renders.
+    h.sequencer = new_fluid_sequencer2(0);
+    fluid_sequencer_set_time_scale(h.sequencer, SampleRate);
+    h.synthId = fluid_sequencer_register_fluidsynth(h.sequencer, h.synth);
     s->soundFont_ = font;
     s->start(Schedule{});
     return s;
 }
 
-void Synth::start(Schedule s)
+void Synth::start(const Schedule& s)
 {
-    fluid_synth_t* synth = h_->synth;
-    fluid_synth_all_sounds_off(synth, -1);
-    fluid_synth_program_change(synth, Piano, PianoProgram);
-    fluid_synth_program_change(synth, Bass, BassProgram);
-    schedule_ = std::move(s);
-    next_ = 0;
-    position_.store(0, std::memory_order_release);
-}
-
-template <class Write>
-void Synth::render(int frames, Write write)
-{
-    qint64 pos = position_.load(std::memory_order_relaxed);
-    int done = 0;
-    while (done < frames) {
-        // Up to the next event, or the end of the block.
-        int chunk = frames - done;
-        while (next_ < schedule_.events.size() && schedule_.events[next_].frame <= pos) {
-            const Event& e = schedule_.events[next_++];
-            if (e.on)
-                fluid_synth_noteon(h_->synth, e.channel, e.key, e.velocity);
-            else
-                fluid_synth_noteoff(h_->synth, e.channel, e.key);
-        }
-        if (next_ < schedule_.events.size())
-            chunk = int(std::min<qint64>(chunk, schedule_.events[next_].frame - pos));
-        write(done, chunk);
-        done += chunk;
-        pos += chunk;
+    Handles& h = *h_;
+    fluid_sequencer_remove_events(h.sequencer, -1, -1, -1);
+    fluid_synth_all_sounds_off(h.synth, -1);
+    fluid_synth_program_change(h.synth, Piano, PianoProgram);
+    fluid_synth_program_change(h.synth, Bass, BassProgram);
+    h.startTick = fluid_sequencer_get_tick(h.sequencer);
+    fluid_event_t* e = new_fluid_event();
+    fluid_event_set_source(e, -1);
+    fluid_event_set_dest(e, h.synthId);
+    for (const Event& event : s.events) {
+        if (event.on)
+            fluid_event_noteon(e, event.channel, event.key, event.velocity);
+        else
+            fluid_event_noteoff(e, event.channel, event.key);
+        fluid_sequencer_send_at(h.sequencer, e, h.startTick + unsigned(event.frame), 1);
     }
-    position_.store(pos, std::memory_order_release);
+    delete_fluid_event(e);
 }
 
-void Synth::renderFloat(float* left, float* right, int frames)
+qint64 Synth::position() const
 {
-    render(frames, [&](int offset, int n) { fluid_synth_write_float(h_->synth, n, left, offset, 1, right, offset, 1); });
+    return std::max<qint64>(0, qint64(fluid_sequencer_get_tick(h_->sequencer)) - qint64(h_->startTick));
 }
 
 void Synth::renderS16(qint16* interleaved, int frames)
 {
-    render(frames, [&](int offset, int n) {
-        fluid_synth_write_s16(h_->synth, n, interleaved, 2 * offset, 2, interleaved, 2 * offset + 1, 2);
-    });
+    fluid_synth_write_s16(h_->synth, frames, interleaved, 0, 2, interleaved, 1, 2);
 }
 
 QByteArray renderPcm(Synth& synth, const Schedule& s)
@@ -142,6 +136,8 @@ QByteArray renderPcm(Synth& synth, const Schedule& s)
     synth.start(s);
     QByteArray pcm(qsizetype(s.frames) * 4, Qt::Uninitialized);
     auto* out = reinterpret_cast<qint16*>(pcm.data());
+    // The sequencer hands its events over at each of the synthesizer's own blocks
+    // of 64 frames, however many frames a call asks for.
     constexpr int Block = 4096;
     for (qint64 done = 0; done < s.frames; done += Block) {
         const int n = int(std::min<qint64>(Block, s.frames - done));
@@ -197,7 +193,6 @@ QString renderWav(const chart::Sheet& sheet, const QString& path, const Options&
 }
 
 struct Output::Driver {
-    fluid_settings_t* settings = nullptr;   // the synth's, borrowed
     fluid_audio_driver_t* driver = nullptr;
     ~Driver()
     {
@@ -206,21 +201,13 @@ struct Output::Driver {
     }
 };
 
-namespace {
-
-int renderCallback(void* data, int len, int, float*[], int nout, float* out[])
-{
-    if (nout < 2)
-        return FLUID_FAILED;
-    static_cast<Synth*>(data)->renderFloat(out[0], out[1], len);
-    return FLUID_OK;
-}
-
-} // namespace
-
 std::unique_ptr<Output> Output::open(Synth& synth)
 {
-    QStringList drivers{QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
+    QStringList drivers{QStringLiteral("pulseaudio")};
+    // ALSA fills the error output with its complaints when it has no card: it is
+    // asked only where the system has one.
+    if (!QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcm*")}, QDir::System).isEmpty())
+        drivers << QStringLiteral("alsa");
     const QString chosen = qEnvironmentVariable("HARMOBLOC_AUDIO_DRIVER");
     if (!chosen.isEmpty())
         drivers = {chosen};
@@ -235,10 +222,9 @@ std::unique_ptr<Output> Output::open(Synth& synth)
             fluid_settings_setstr(settings, "audio.file.name", to.toLocal8Bit().constData());
             fluid_settings_setstr(settings, "audio.file.type", "raw");
         }
-        if (fluid_audio_driver_t* d = new_fluid_audio_driver2(settings, renderCallback, &synth)) {
+        if (fluid_audio_driver_t* d = new_fluid_audio_driver(settings, synth.handles().synth)) {
             std::unique_ptr<Output> o(new Output);
             o->d_ = std::make_unique<Driver>();
-            o->d_->settings = settings;
             o->d_->driver = d;
             return o;
         }

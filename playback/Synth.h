@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <memory>
 
 namespace playback {
@@ -18,7 +17,9 @@ namespace playback {
 QStringList soundFontCandidates();
 
 // A synthesizer ready to play: the sound font loaded, piano, acoustic bass and
-// the percussion channel set. It plays one schedule at a time from its cursor.
+// the percussion channel set. It plays one schedule at a time: FluidSynth's
+// sequencer, counting in sample frames and driven by the synthesizer's own
+// rendering, starts each note at its frame, whoever renders (a file, a device).
 class Synth {
 public:
     // Loads the first sound font of soundFontCandidates(); `error` says why not
@@ -30,15 +31,12 @@ public:
 
     QString soundFont() const { return soundFont_; }
 
-    // Silences everything and puts the cursor at the start of `s`.
-    void start(Schedule s);
-    // Renders the next `frames` frames of the schedule, each event at its frame,
-    // into `left` and `right` (floats) or interleaved 16-bit samples.
-    void renderFloat(float* left, float* right, int frames);
+    // Silences everything and schedules `s` from the next frame rendered.
+    void start(const Schedule& s);
+    // Renders the next `frames` frames as interleaved 16-bit stereo samples.
     void renderS16(qint16* interleaved, int frames);
     // Frames rendered since start(); read from any thread.
-    qint64 position() const { return position_.load(std::memory_order_acquire); }
-    const Schedule& current() const { return schedule_; }
+    qint64 position() const;
 
     // The synthesizer itself and its settings, for the audio driver.
     struct Handles;
@@ -46,13 +44,8 @@ public:
 
 private:
     Synth();
-    template <class Write>
-    void render(int frames, Write write);
     std::unique_ptr<Handles> h_;
     QString soundFont_;
-    Schedule schedule_;
-    qsizetype next_ = 0;
-    std::atomic<qint64> position_{0};
 };
 
 // The whole schedule rendered by `synth` as 44.1 kHz stereo 16-bit PCM.
@@ -66,8 +59,10 @@ QByteArray wavFile(const QByteArray& pcm);
 QString renderWav(const chart::Sheet& sheet, const QString& path, const Options& options = {});
 
 // An audio driver of the desktop's sound server playing `synth` on its own
-// thread: PulseAudio (which PipeWire also serves), else ALSA; the first that
-// opens. $HARMOBLOC_AUDIO_DRIVER names another one (FluidSynth's "file" for tests).
+// thread: PulseAudio (which PipeWire also serves), else ALSA where the system
+// has a sound card; the first that opens. $HARMOBLOC_AUDIO_DRIVER names another
+// one: FluidSynth's "file", which keeps a sound card's pace, writes raw samples
+// to $HARMOBLOC_AUDIO_FILE (/dev/null unless given), for the tests.
 class Output {
 public:
     // Null when no driver opens: no sound device.

@@ -24,14 +24,10 @@ now() { date +%s.%N; }
 # The sheet's cell (column) of line 1 that the blue frame of the current cell
 # surrounds in the screenshot, or -1.
 framed() {
-    local col best=-1 most=0 n
-    for col in 0 1 2 3 4 5 6 7; do
-        n=$(convert "$work/shot.png" -crop "130x84+$((OX + 5 + 128 * col))+$((OY + 307 + 26))" +repage \
-            -fill black -opaque "#0070E0" -fill white +opaque black -negate -format '%[fx:mean*w*h]' info:)
-        n=${n%.*}
-        if [ "$n" -gt "$most" ]; then most=$n; best=$col; fi
-    done
-    [ "$most" -gt 100 ] && echo "$best" || echo -1
+    convert "$work/shot.png" -crop "1032x84+$((OX + 5))+$((OY + 307 + 26))" +repage \
+        -fill black -opaque "#0070E0" -fill white +opaque black -negate -crop 129x84 +repage \
+        -format '%[fx:mean*w*h]\n' info: | awk '{ n = int($1); if (n > most) { most = n; best = NR - 1 } }
+                                                END { print (most > 100 ? best : -1) }'
 }
 # The measure that sounds $1 seconds after Espace at $2 seconds a measure: the
 # first cell during the count-in, and the last once the music has ended.
@@ -72,7 +68,9 @@ start_program env HARMOBLOC_AUDIO_DRIVER=file HARMOBLOC_AUDIO_FILE="$out" "$app"
 four_measures
 sleep 1.5   # the sound font loads a second after the window opens
 t0=$(now); xdotool key space
-for t in 1.0 3.0 5.0 7.0 9.0; do check_at "$t" 2 3; done
+for t in 1.0 3.0 5.0 7.0; do check_at "$t" 2 3; done
+# Stopped before its end, in the last measure.
+while awk -v a="$(now)" -v b="$t0" 'BEGIN { exit !(a - b < 8.4) }'; do sleep 0.02; done
 xdotool key space; sleep 0.5
 size1=$(stat -c %s "$out" 2>/dev/null || echo 0)
 sleep 1
@@ -89,7 +87,7 @@ four_measures
 t0=$(now); xdotool key space; sleep 0.6
 note_shows && ok "the first playback says there is no sound" || fail "no note on the first playback"
 check_at 2.5 2 3
-xdotool key space; sleep 0.3
+xdotool key space Home; sleep 0.3
 t0=$(now); xdotool key space; sleep 0.6
 note_shows && fail "the note shows again on the second playback" || ok "the second playback says nothing"
 check_at 3.0 2 3
@@ -100,6 +98,6 @@ cell=$(framed)
 sleep 2.2
 import -window root "$work/shot.png"
 [ "$(framed)" = "$cell" ] && ok "typing stopped the playback" || fail "the frame went on after typing"
-grep -v "^ALSA lib" "$work/app.log" | grep . && fail "the program wrote to its error output"
+grep . "$work/app.log" && fail "the program wrote to its error output"
 
 exit $fails
