@@ -150,7 +150,7 @@ void TForm1::EcouterClick(QObject*)
     l.player->play(l.schedule);
     l.timer->start();
     Ecouter->setCaption(u8("Arrêter"));
-    action("Ecouter")->setText(u8("Arrêter l'écoute\tEspace"));
+    action("Ecouter")->setText(u8("Arrêter\tEspace"));
 }
 
 void TForm1::stopListening()
@@ -161,7 +161,7 @@ void TForm1::stopListening()
     listening_->timer->stop();
     EcouteNote->hide();
     Ecouter->setCaption(u8("\u00C9couter"));
-    action("Ecouter")->setText(u8("\u00C9couter la grille\tEspace"));
+    action("Ecouter")->setText(u8("\u00C9couter\tEspace"));
 }
 
 void TForm1::ExportWav(QObject*)
