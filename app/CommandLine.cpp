@@ -9,6 +9,7 @@
 #include "files/SheetBlock.h"
 #include "files/SheetPage.h"
 #include "generated/Install.h"
+#include "playback/Synth.h"
 #include "render/Measure.h"
 #include "render/Page.h"
 #include "sheet/Geometry.h"
@@ -100,7 +101,7 @@ Request parse(const QStringList& arguments)
     return r;
 }
 
-enum class Format { Pdf, Png, Bmp, ChordPro };
+enum class Format { Pdf, Png, Bmp, ChordPro, Wav };
 
 std::optional<Format> formatOf(const QString& path)
 {
@@ -111,6 +112,8 @@ std::optional<Format> formatOf(const QString& path)
         return Format::Png;
     if (suffix == QLatin1String("bmp"))
         return Format::Bmp;
+    if (suffix == QLatin1String("wav"))
+        return Format::Wav;
     if (files::isChordProFile(path))
         return Format::ChordPro;
     return std::nullopt;
@@ -185,16 +188,38 @@ QByteArray bmpOf(const Song& song, const QString& output)
     return files::bmpBytes(saved, block, output);
 }
 
-QString chordProOf(const Song& song, const QStringList& dataFolders)
+// The cells that show a measure whose chords are not known.
+QList<int> unknownCells(const Song& song, const QStringList& dataFolders)
 {
-    const QList<int> unknown = document::pictureOnlyCells(song.picture, song.sheet.cells, [&] {
+    return document::pictureOnlyCells(song.picture, song.sheet.cells, [&] {
         try {
             return files::readBlankSheet(dataFolders);
         } catch (const ui::Error&) {
             return sheet::blankSheet();
         }
     });
-    return chart::writeChordPro(song.sheet, unknown);
+}
+
+QString chordProOf(const Song& song, const QStringList& dataFolders)
+{
+    return chart::writeChordPro(song.sheet, unknownCells(song, dataFolders));
+}
+
+// The sheet heard, at its header's tempo; the measures it cannot play are said.
+QByteArray wavOf(const Song& song, const QString& input, const QStringList& dataFolders, QTextStream& err)
+{
+    if (!chart::anyMeasure(song.sheet.cells))
+        throw ui::Error(QStringLiteral("Aucune mesure de « %1 » n'a d'accords connus : il n'y a rien à écouter.")
+                            .arg(input));
+    QString error;
+    const QByteArray wav = playback::wavOf(song.sheet, {}, &error);
+    if (wav.isEmpty())
+        throw ui::Error(error);
+    if (const qsizetype unknown = unknownCells(song, dataFolders).size())
+        err << QStringLiteral("%1 mesure(s) dont les accords ne sont pas connus (une image seulement) ne sont "
+                              "pas jouées.").arg(unknown)
+            << Qt::endl;
+    return wav;
 }
 
 void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
@@ -202,7 +227,7 @@ void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
     const std::optional<Format> format = formatOf(r.output);
     if (!format)
         throw UsageError{QStringLiteral("« %1 » : format de sortie inconnu ; le nom doit finir par .pdf, .png, "
-                                        ".bmp ou .cho")
+                                        ".bmp, .cho ou .wav")
                              .arg(r.output)};
     if (*format == Format::Bmp && files::isBlankSheet(r.output, dataFolders))
         throw ui::Error(files::blankSheetRefusal(r.output));
@@ -231,6 +256,9 @@ void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
             throw ui::Error(QStringLiteral("Aucune mesure de « %1 » n'a d'accords connus : il n'y a rien à écrire "
                                            "en ChordPro.").arg(r.input));
         bytes = chordProOf(song, dataFolders).toUtf8();
+        break;
+    case Format::Wav:
+        bytes = wavOf(song, r.input, dataFolders, err);
         break;
     }
     files::writeFile(bytes, r.output);
@@ -263,6 +291,7 @@ QString commandLineHelp()
         "  .png   la grille dessinée, agrandie par --scale\n"
         "  .bmp   la grille comme « 4- Sauver une grille » l'écrit, accords compris\n"
         "  .cho   la grille en ChordPro\n"
+        "  .wav   la grille jouée (44,1 kHz, stéréo), au tempo de l'en-tête, 120 sinon\n"
         "\n"
         "Options :\n"
         "  -o, --output SORTIE  le fichier à écrire ; un fichier existant n'est remplacé\n"

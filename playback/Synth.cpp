@@ -177,15 +177,25 @@ QByteArray wavFile(const QByteArray& pcm)
     return w;
 }
 
+QByteArray wavOf(const chart::Sheet& sheet, const Options& options, QString* error)
+{
+    if (!chart::anyMeasure(sheet.cells)) {
+        if (error)
+            *error = QStringLiteral("La grille ne contient aucune mesure dont les accords sont connus : rien à écouter.");
+        return {};
+    }
+    const std::unique_ptr<Synth> synth = Synth::load(error);
+    if (!synth)
+        return {};
+    return wavFile(renderPcm(*synth, schedule(sheet, options)));
+}
+
 QString renderWav(const chart::Sheet& sheet, const QString& path, const Options& options)
 {
-    if (!chart::anyMeasure(sheet.cells))
-        return QStringLiteral("La grille ne contient aucune mesure dont les accords sont connus : rien à écouter.");
     QString error;
-    const std::unique_ptr<Synth> synth = Synth::load(&error);
-    if (!synth)
+    const QByteArray wav = wavOf(sheet, options, &error);
+    if (wav.isEmpty())
         return error;
-    const QByteArray wav = wavFile(renderPcm(*synth, schedule(sheet, options)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size() || !file.commit())
         return QStringLiteral("Le fichier %1 ne peut pas être écrit : %2").arg(path, file.errorString());

@@ -53,9 +53,13 @@ QByteArray renderPcm(Synth& synth, const Schedule& s);
 // A RIFF WAVE file of that PCM, as written.
 QByteArray wavFile(const QByteArray& pcm);
 
-// The playback of `sheet` (its header's tempo, from its first measure) written to
-// `path` as a 44.1 kHz stereo 16-bit WAV file, atomically. The reason in French
-// when it could not be; empty when written.
+// The playback of `sheet` (its header's tempo unless told, from its first
+// measure) as the bytes of a 44.1 kHz stereo 16-bit WAV file. Empty, with the
+// reason in French in `error`, when it cannot be made: nothing to play, no sound
+// font.
+QByteArray wavOf(const chart::Sheet& sheet, const Options& options, QString* error);
+// The same written to `path`, atomically. The reason in French when it could not
+// be; empty when written.
 QString renderWav(const chart::Sheet& sheet, const QString& path, const Options& options = {});
 
 // An audio driver of the desktop's sound server playing `synth` on its own

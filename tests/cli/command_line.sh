@@ -68,6 +68,19 @@ converts -o from-bmp.png song.bmp
 converts -o from-bmp.pdf song.bmp
 grep -qF Cm7 <(pdftotext from-bmp.pdf -) || fail "a sheet read back from its BMP prints its chords as text"
 
+# The song heard: a WAVE file of 16-bit stereo PCM at 44.1 kHz, the same from the
+# ChordPro file and from the BMP that keeps its chords.
+converts -o song.wav song.cho
+[ "$(head -c 4 song.wav)" = RIFF ] && [ "$(dd if=song.wav bs=1 skip=8 count=8 2>/dev/null)" = "WAVEfmt " ] \
+    || fail "song.wav is no WAVE file"
+[ "$(od -An -tu2 -j20 -N4 song.wav | tr -s ' ')" = " 1 2" ] || fail "song.wav is not stereo PCM"
+[ "$(od -An -tu4 -j24 -N4 song.wav | tr -d ' ')" = 44100 ] || fail "song.wav is not at 44.1 kHz"
+[ "$(od -An -tu2 -j34 -N2 song.wav | tr -d ' ')" = 16 ] || fail "song.wav is not 16-bit"
+[ $(( $(od -An -tu4 -j40 -N4 song.wav | tr -d ' ') + 44 )) = "$(stat -c %s song.wav)" ] \
+    || fail "song.wav's data size is not the file's"
+converts -o from-bmp.wav song.bmp
+cmp -s song.wav from-bmp.wav || fail "the BMP's chords do not play as the ChordPro file's"
+
 # ChordPro written reads back the same.
 converts -o twice.cho again.cho
 cmp -s again.cho twice.cho || fail "ChordPro does not read back as written: $(diff again.cho twice.cho)"
@@ -76,6 +89,8 @@ cmp -s again.cho twice.cho || fail "ChordPro does not read back as written: $(di
 convert -size 1025x684 xc:white -fill black -draw "rectangle 0,27 1024,27" -draw "rectangle 20,40 100,90" plain.png
 converts -o plain.pdf plain.png
 [ -z "$(pdftotext plain.pdf - | tr -d '[:space:]')" ] || fail "a plain picture's page has text"
+refuses 1 "plain.png" "rien à écouter" -- -o plain.wav plain.png
+[ ! -e plain.wav ] || fail "a sheet with nothing to play wrote plain.wav"
 
 # Help and version, on the standard output.
 run --help
@@ -111,8 +126,8 @@ elif [ -d /proc/self ] && ! touch /proc/harmobloc-probe 2>/dev/null; then
 fi
 
 # An existing output is kept whole when the conversion fails.
-for f in song.pdf song.png song.bmp again.cho; do cp "$f" "keep-$f"; done
-for f in song.pdf song.png song.bmp again.cho; do
+for f in song.pdf song.png song.bmp again.cho song.wav; do cp "$f" "keep-$f"; done
+for f in song.pdf song.png song.bmp again.cho song.wav; do
     refuses 1 "wrong.cho" -- -o "$f" wrong.cho
     cmp -s "$f" "keep-$f" || fail "$f was changed by a failed conversion"
 done
