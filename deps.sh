@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and running the editor need, plus the
 # ones named as arguments, only those that are missing.
 set -euo pipefail
-need=(build-essential cmake qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+need=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+      libfluidsynth-dev timgm6mb-soundfont
       fontconfig fonts-dejavu-core fonts-liberation xdg-utils
       "$@")
 missing=()

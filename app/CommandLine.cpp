@@ -10,6 +10,7 @@
 #include "files/SheetBlock.h"
 #include "files/SheetPage.h"
 #include "generated/Install.h"
+#include "playback/Synth.h"
 #include "render/Measure.h"
 #include "render/Page.h"
 #include "sheet/Geometry.h"
@@ -101,7 +102,7 @@ Request parse(const QStringList& arguments)
     return r;
 }
 
-enum class Format { Pdf, Png, Bmp, ChordPro, MusicXml };
+enum class Format { Pdf, Png, Bmp, ChordPro, MusicXml, Wav };
 
 std::optional<Format> formatOf(const QString& path)
 {
@@ -112,6 +113,8 @@ std::optional<Format> formatOf(const QString& path)
         return Format::Png;
     if (suffix == QLatin1String("bmp"))
         return Format::Bmp;
+    if (suffix == QLatin1String("wav"))
+        return Format::Wav;
     if (files::isChordProFile(path))
         return Format::ChordPro;
     if (files::isMusicXmlFile(path))
@@ -200,12 +203,29 @@ QList<int> pictureOnlyCells(const Song& song, const QStringList& dataFolders)
     });
 }
 
+// The sheet heard, at its header's tempo; the measures it cannot play are said.
+QByteArray wavOf(const Song& song, const QString& input, const QStringList& dataFolders, QTextStream& err)
+{
+    if (!chart::anyMeasure(song.sheet.cells))
+        throw ui::Error(QStringLiteral("Aucune mesure de « %1 » n'a d'accords connus : il n'y a rien à écouter.")
+                            .arg(input));
+    QString error;
+    const QByteArray wav = playback::wavOf(song.sheet, {}, &error);
+    if (wav.isEmpty())
+        throw ui::Error(error);
+    if (const qsizetype unknown = pictureOnlyCells(song, dataFolders).size())
+        err << QStringLiteral("%1 mesure(s) dont les accords ne sont pas connus (une image seulement) ne sont "
+                              "pas jouées.").arg(unknown)
+            << Qt::endl;
+    return wav;
+}
+
 void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
 {
     const std::optional<Format> format = formatOf(r.output);
     if (!format)
         throw UsageError{QStringLiteral("« %1 » : format de sortie inconnu ; le nom doit finir par .pdf, .png, "
-                                        ".bmp, .cho, .musicxml ou .xml")
+                                        ".bmp, .cho, .musicxml, .xml ou .wav")
                              .arg(r.output)};
     if (*format == Format::Bmp && files::isBlankSheet(r.output, dataFolders))
         throw ui::Error(files::blankSheetRefusal(r.output));
@@ -246,6 +266,9 @@ void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
         bytes = files::writeMusicXml(song.sheet, unknown);
         break;
     }
+    case Format::Wav:
+        bytes = wavOf(song, r.input, dataFolders, err);
+        break;
     }
     files::writeFile(bytes, r.output);
 }
@@ -279,6 +302,7 @@ QString commandLineHelp()
         "  .cho   la grille en ChordPro\n"
         "  .musicxml, .xml\n"
         "         la grille comme partition MusicXML, pour les logiciels de notation\n"
+        "  .wav   la grille jouée (44,1 kHz, stéréo), au tempo de l'en-tête, 120 sinon\n"
         "\n"
         "Options :\n"
         "  -o, --output SORTIE  le fichier à écrire ; un fichier existant n'est remplacé\n"

@@ -2,8 +2,8 @@
 // The program run from a shell to convert a song, without any window:
 //   harmobloc [--portrait] [--scale N] -o OUTPUT INPUT
 // It reads a ChordPro file or a sheet picture and writes a PDF page, a PNG or a
-// BMP picture of the sheet, a ChordPro file or a MusicXML score, by OUTPUT's
-// suffix.
+// BMP picture of the sheet, a ChordPro file, a MusicXML score, or the sheet
+// heard as a WAV file, by OUTPUT's suffix.
 #include <QStringList>
 
 namespace app {

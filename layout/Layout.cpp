@@ -282,6 +282,13 @@ consteval Table build()
     c.put(Kind::Edit, {Saisie, {}, 0, 0, 240, 26, {}, FontSpec{"Arial Narrow", 18, true}, clWindowText, typingBack,
                        Hidden, 0});
     c.put(Kind::Label, {SaisieMotif, {}, 0, 0, 380, 20, {}, tahoma11b, clRed, typingBack, WordWrap | Hidden, 0});
+    // Hearing the grid: the button and the tempo of the playback, in the free
+    // stretch between the last template and the instructions, under the symbol
+    // buttons; what the playback leaves out, over the top of the quick
+    // instructions and only while it plays.
+    c.put(Kind::SpeedButton, {Ecouter, {}, 950, 227, 70, 23, "\u00C9couter", tahoma11b, clNavy, 0, Raised, 0});
+    c.edit(TempoEcoute, 1024, 228, 36, 21, "", tahoma12b, clRed, clWhite, Centered, 3);
+    c.put(Kind::Label, {EcouteNote, {}, 1033, 440, 489, 16, {}, tahoma11b, clNavy, typingBack, Fixed | Hidden, 0});
     return c;
 }
 
@@ -339,7 +346,7 @@ std::span<const Id> tabStops()
     // The sheet first, where the window opens; then the header above it. The
     // palette is no stop: the keys do nothing there, and it shows no focus.
     using enum Id;
-    static constexpr Id stops[] = {Vu, Edit2, Edit3, Edit4, Edit0, Choi, ListBox1, Sup, Sup2, Sup3, TL};
+    static constexpr Id stops[] = {Vu, Edit2, Edit3, Edit4, Edit0, TempoEcoute, Choi, ListBox1, Sup, Sup2, Sup3, TL};
     return stops;
 }
 

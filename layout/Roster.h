@@ -27,8 +27,9 @@
     X(ui::SpeedButton, SpeedButton1) X(ui::SpeedButton, Sav) X(ui::Label, Label23) X(ui::SpeedButton, BMTA)     \
     X(ui::ComboBox, Choi) X(ui::SpeedButton, Annul) X(ui::SpeedButton, Retab) X(ui::ListBox, ListBox1)          \
     X(ui::Edit, Sup) X(ui::Edit, Sup2) X(ui::Edit, Sup3) X(ui::Edit, TL)                                       \
-    X(ui::SpeedButton, SaisGrille) X(ui::SpeedButton, Transposer) X(ui::Edit, Saisie)                          \
-    X(ui::Label, SaisieMotif)
+    X(ui::SpeedButton, SaisGrille) X(ui::SpeedButton, Transposer)                                              \
+    X(ui::SpeedButton, Ecouter) X(ui::Edit, TempoEcoute) X(ui::Label, EcouteNote)                              \
+    X(ui::Edit, Saisie) X(ui::Label, SaisieMotif)
 
 #include <array>
 #include <cstddef>

@@ -231,6 +231,24 @@ public:
     // message. With nothing recorded, a message and no change.
     void transposeSheet(int semitones, chart::Accidentals spelling);
 
+    // --- hearing the grid (mainwindow/Form1_Playback.cpp) ------------------------------
+    // Plays the sheet from the current cell (its first recorded measure after it),
+    // the current-cell frame following the measure that sounds; stops it while it
+    // plays (Espace on the sheet).
+    void EcouterClick(QObject* Sender);
+    // Whether the sheet is being played.
+    bool listening() const;
+    // Frames of the playback handed to the sound device so far; 0 before it
+    // starts, and without one.
+    qint64 listeningPosition() const;
+    // Stops the playback, if any: a press on Échap, an edit of the sheet.
+    void stopListening();
+    // The tempo the playback takes: the field's beside the button when it holds
+    // one from 40 to 300, else the header's, else 120.
+    int listeningTempo() const;
+    // Writes the playback of the whole sheet into a WAV file.
+    void ExportWav(QObject* Sender);
+
     // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
     // Closes the window, as its title bar's button does (Ctrl+Q).
     void QuitterClick(QObject* Sender);
@@ -289,6 +307,7 @@ private:
     void bindSignHandlers();
     void bindCellHandlers();
     void bindDocumentHandlers();
+    void bindPlaybackHandlers();
     // mainwindow/Form1_Actions.cpp: every command made an action, its button, keys and
     // tooltip bound to it.
     void bindActions();
@@ -335,4 +354,6 @@ private:
     bool editorFromRecord_ = false;   // the editor opened with the cell's measure as text
     QPointer<QWidget> gridWindow_;   // a GridWindow
     QPointer<QWidget> transposeWindow_;   // a TransposeWindow
+    class Listening;
+    Listening* listening_ = nullptr;   // owned by the window: the player and what follows it
 };

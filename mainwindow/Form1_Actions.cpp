@@ -68,6 +68,8 @@ const std::vector<CommandSpec>& commands()
          Offered::Sheet},
         {"ExportMusicXml", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, u8("Exporter en MusicXML…"),
          &TForm1::ExportMusicXml, Offered::Sheet},
+        {"Ecouter", {}, u8("Écouter la grille"), &TForm1::EcouterClick, Offered::Sheet, nullptr, "Espace"},
+        {"ExportWav", {}, u8("Exporter en WAV…"), &TForm1::ExportWav, Offered::Sheet},
         {"Quitter", {K(Qt::CTRL | Qt::Key_Q)}, u8("Quitter"), &TForm1::QuitterClick},
     };
     return c;
@@ -101,17 +103,20 @@ QString keysText(const CommandSpec& c)
     return keys.join(QStringLiteral(", "));
 }
 
-// What it does, the detail after a colon when there is one, then its keys in brackets.
+// What it does, the detail after a colon when there is one, then its keys in
+// brackets when it has any.
 QString tooltip(const CommandSpec& c, const QString& detail = {})
 {
-    return c.what + (detail.isEmpty() ? QString() : QStringLiteral(" : ") + detail) + QStringLiteral(" (")
-        + keysText(c) + u')';
+    const QString keys = keysText(c);
+    return c.what + (detail.isEmpty() ? QString() : QStringLiteral(" : ") + detail)
+        + (keys.isEmpty() ? QString() : QStringLiteral(" (") + keys + u')');
 }
 
 // A menu entry's text: the label, then the keys after a tab, where menus show them.
 QString entryText(const CommandSpec& c, const QString& label)
 {
-    return label + u'\t' + keysText(c);
+    const QString keys = keysText(c);
+    return keys.isEmpty() ? label : label + u'\t' + keys;
 }
 
 } // namespace

@@ -34,12 +34,14 @@ QString reasonText(const chart::Error& e)
     return why;
 }
 
-// The sheet's own keys: where each takes the current cell, or, for Entrée, none
-// (it types the cell's measure). The same keys reach the sheet from a text box
-// that kept the focus after a press on the sheet.
+// The sheet's own keys: where each takes the current cell, or else the command it
+// runs: Entrée types the cell's measure, Espace plays the sheet from it. The same
+// keys reach the sheet from a text box that kept the focus after a press on the
+// sheet.
 struct SheetKey {
     int key;
     sheet::Cell (*to)(const sheet::Cell&);
+    const char* command = "Mesure";
 };
 const SheetKey sheetKeys[] = {
     {Qt::Key_Left, [](const sheet::Cell& c) { return sheet::Cell{c.column - 1, c.line}; }},
@@ -50,6 +52,7 @@ const SheetKey sheetKeys[] = {
     {Qt::Key_End, [](const sheet::Cell& c) { return sheet::Cell{sheet::Columns - 1, c.line}; }},
     {Qt::Key_Return, nullptr},
     {Qt::Key_Enter, nullptr},
+    {Qt::Key_Space, nullptr, "Ecouter"},
 };
 
 } // namespace
@@ -114,6 +117,10 @@ void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& T
 {
     if (Shift.has(ui::ShiftState::Ctrl) || Shift.has(ui::ShiftState::Alt))
         return;
+    if (Key == Qt::Key_Escape && listening()) {
+        Handled = true;
+        return stopListening();
+    }
     const std::optional<sheet::Cell> now = currentCell();
     const sheet::Cell cell = now.value_or(sheet::Cell{0, 0});
     const auto sheetKey = std::find_if(std::begin(sheetKeys), std::end(sheetKeys),
@@ -127,10 +134,11 @@ void TForm1::VuKeyDown(QObject*, int Key, ui::ShiftState Shift, const QString& T
                                                     std::clamp(to.line, 0, sheet::Lines - 1)}
                                       : cell);
         }
-        // Entrée: the sheet's menu entry, on the first cell when none is current.
+        // Entrée and Espace: the sheet's menu entries, on the first cell when none
+        // is current.
         if (!now)
             setCurrentCell(cell);
-        return action("Mesure")->trigger();
+        return action(sheetKey->command)->trigger();
     }
     // Typing a measure starts with what it is typed with: a chord's letter, a bar,
     // a word of the margin, "%".
@@ -186,6 +194,8 @@ void TForm1::openCellEditor(const QString& text)
 {
     if (cellEditorOpen())
         return;
+    // Typing a measure is editing: the playback stops first.
+    stopListening();
     const sheet::Cell cell = currentCell().value_or(sheet::Cell{0, 0});
     setCurrentCell(cell);
     editorCell_ = cell;

@@ -32,4 +32,5 @@ void TForm1::bindHandlers()
     bindSignHandlers();
     bindActions();
     bindCellHandlers();
+    bindPlaybackHandlers();
 }

@@ -2,12 +2,13 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes one of a higher floor. Floors, from the bottom:
 #   ui/; the rules composer/ sheet/ layout/ mover/; the measure model chart/,
 #   which reads the templates' slots and the signs' table; the renderer render/,
-#   which draws measures, and files/ and the document/, which keep them; the
+#   which draws measures, files/ and the document/, which keep them, and the
+#   player playback/, which sounds them; the
 #   window class mainwindow/; main() and start-up app/.
 # A file may include its own floor and those below it, so that no two folders
 # include each other across floors. Besides, the measure model reads no window
-# layout (the grid reader must stand without it), and the model, the renderer and
-# the document use no widget: they run where no window can be made.
+# layout (the grid reader must stand without it), and the model, the renderer,
+# the document and the player use no widget: they run where no window can be made.
 set(floor_ui 0)
 foreach(d composer sheet layout mover)
   set(floor_${d} 1)
@@ -16,11 +17,12 @@ set(floor_chart 2)
 set(floor_render 3)
 set(floor_files 3)
 set(floor_document 3)
+set(floor_playback 3)
 set(floor_mainwindow 4)
 set(floor_app 5)
-set(folders ui composer sheet layout mover chart render files document mainwindow app)
+set(folders ui composer sheet layout mover chart render files document playback mainwindow app)
 set(barred_chart layout)
-set(widgetless chart render document)
+set(widgetless chart render document playback)
 set(faults "")
 set(count 0)
 foreach(dir IN LISTS folders)

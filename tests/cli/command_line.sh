@@ -75,6 +75,18 @@ converts -o song.musicxml song.cho
 grep -qF '<work-title>Autumn Leaves</work-title>' song.musicxml || fail "song.musicxml lacks the title"
 converts -o from-bmp.xml song.bmp
 cmp -s song.musicxml from-bmp.xml || fail "the score from the BMP differs from the song's"
+# The song heard: a WAVE file of 16-bit stereo PCM at 44.1 kHz, the same from the
+# ChordPro file and from the BMP that keeps its chords.
+converts -o song.wav song.cho
+[ "$(head -c 4 song.wav)" = RIFF ] && [ "$(dd if=song.wav bs=1 skip=8 count=8 2>/dev/null)" = "WAVEfmt " ] \
+    || fail "song.wav is no WAVE file"
+[ "$(od -An -tu2 -j20 -N4 song.wav | tr -s ' ')" = " 1 2" ] || fail "song.wav is not stereo PCM"
+[ "$(od -An -tu4 -j24 -N4 song.wav | tr -d ' ')" = 44100 ] || fail "song.wav is not at 44.1 kHz"
+[ "$(od -An -tu2 -j34 -N2 song.wav | tr -d ' ')" = 16 ] || fail "song.wav is not 16-bit"
+[ $(( $(od -An -tu4 -j40 -N4 song.wav | tr -d ' ') + 44 )) = "$(stat -c %s song.wav)" ] \
+    || fail "song.wav's data size is not the file's"
+converts -o from-bmp.wav song.bmp
+cmp -s song.wav from-bmp.wav || fail "the BMP's chords do not play as the ChordPro file's"
 
 # ChordPro written reads back the same.
 converts -o twice.cho again.cho
@@ -85,6 +97,8 @@ convert -size 1025x684 xc:white -fill black -draw "rectangle 0,27 1024,27" -draw
 converts -o plain.pdf plain.png
 [ -z "$(pdftotext plain.pdf - | tr -d '[:space:]')" ] || fail "a plain picture's page has text"
 refuses 1 "plain.png" "rien à écrire en MusicXML" -- -o plain.musicxml plain.png
+refuses 1 "plain.png" "rien à écouter" -- -o plain.wav plain.png
+[ ! -e plain.wav ] || fail "a sheet with nothing to play wrote plain.wav"
 
 # Help and version, on the standard output.
 run --help
@@ -120,8 +134,8 @@ elif [ -d /proc/self ] && ! touch /proc/harmobloc-probe 2>/dev/null; then
 fi
 
 # An existing output is kept whole when the conversion fails.
-for f in song.pdf song.png song.bmp again.cho song.musicxml; do cp "$f" "keep-$f"; done
-for f in song.pdf song.png song.bmp again.cho song.musicxml; do
+for f in song.pdf song.png song.bmp again.cho song.musicxml song.wav; do cp "$f" "keep-$f"; done
+for f in song.pdf song.png song.bmp again.cho song.musicxml song.wav; do
     refuses 1 "wrong.cho" -- -o "$f" wrong.cho
     cmp -s "$f" "keep-$f" || fail "$f was changed by a failed conversion"
 done

@@ -28,11 +28,11 @@ echo "made $(basename "$deb")"
 
 # What it depends on, one name a line, without the versions.
 dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | grep . | sort -u >"$work/depends"
-for need in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libstdc++6 \
-            qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core xdg-utils; do
+for need in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libstdc++6 libfluidsynth3 \
+            qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core xdg-utils timgm6mb-soundfont; do
     grep -qx "$need" "$work/depends" || fail "does not depend on $need"
 done
-for tool in cmake build-essential qt6-base-dev libbenchmark-dev poppler-utils xvfb xdotool openbox \
+for tool in cmake build-essential qt6-base-dev libfluidsynth-dev libbenchmark-dev poppler-utils xvfb xdotool openbox \
             imagemagick desktop-file-utils appstream cups-daemon clang; do
     grep -qx "$tool" "$work/depends" && fail "depends on $tool, which only building or testing needs"
 done
