@@ -113,10 +113,15 @@ using Cells = std::array<std::optional<Measure>, CellCount>;
 // Whether any cell holds a measure.
 bool anyMeasure(const Cells& cells);
 
+// What a grid line says after its last bar ("x4", "bis", "2 fois"): not a sign
+// of any measure, but words written beside the line, by sheet line. Empty: none.
+using Margins = std::array<QString, Lines>;
+
 struct Sheet {
     Cells cells;                                           // line * 8 + column
     int lines = 1;                                         // sheet lines used, 1 to 8
     Header header;
+    Margins margins;                                       // each sheet line's right margin
 
     std::optional<Measure>& at(int column, int line) { return cells[size_t(line * Columns + column)]; }
     const std::optional<Measure>& at(int column, int line) const { return cells[size_t(line * Columns + column)]; }

@@ -21,7 +21,7 @@
 //
 //   offset  size  field
 //   0       8     magic: the bytes "HMBLOC\r\n" (48 4D 42 4C 4F 43 0D 0A)
-//   8       4     format version: 1
+//   8       4     format version: 1, or 2 when a sheet line has a right margin
 //   12      4     payload length N, at most BlockPayloadLimit (1 MiB)
 //   16      8     check value of the payload (see "check values" below)
 //   24      N     payload
@@ -49,7 +49,15 @@
 //       i32   its top less the template's top
 //       text  what a text label shows; empty for a sign
 //
-// The payload ends with the last cell; nothing may follow it.
+// The payload of version 1 ends with the last cell; nothing may follow it.
+// Version 2 is version 1 followed by the sheet lines' right margins:
+//
+//   u8    margins, 1 to 8, then for each, by increasing line:
+//     u8    sheet line, 0 to 7
+//     text  its right margin, not empty
+//
+// A sheet without margins is written as version 1, which every earlier program
+// reads; both versions are read.
 //
 // Check values: the first 8 bytes of the BLAKE2b digest of 32 bytes (RFC 7693,
 // no key; Python's hashlib.blake2b(data, digest_size=32)), read as a
@@ -81,6 +89,7 @@ namespace files {
 
 inline constexpr QByteArrayView BlockMagic("HMBLOC\r\n");
 inline constexpr quint32 BlockVersion = 1;
+inline constexpr quint32 BlockVersionWithMargins = 2;
 inline constexpr int BlockHeadBytes = 24;
 inline constexpr qint64 BlockPayloadLimit = 1 << 20;
 

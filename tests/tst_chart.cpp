@@ -5,12 +5,15 @@
 #include "chart/Grid.h"
 #include "chart/Measure.h"
 #include "chart/Transpose.h"
+#include "files/SheetBlock.h"
 #include "sheet/Geometry.h"
 #include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 #include "ui/Lookup.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
@@ -108,6 +111,9 @@ QString difference(const Sheet& a, const Sheet& b)
     }
     if (a.lines != b.lines)
         return QStringLiteral("lines %1 / %2").arg(a.lines).arg(b.lines);
+    for (size_t j = 0; j < a.margins.size(); ++j)
+        if (a.margins[j] != b.margins[j])
+            return QStringLiteral("margin %1: «%2» / «%3»").arg(j).arg(a.margins[j], b.margins[j]);
     return QStringLiteral("header «%1» «%2» «%3» / «%4» «%5» «%6»")
         .arg(a.header.title.value_or("-"), a.header.author.value_or("-"), a.header.tempo.value_or("-"),
              b.header.title.value_or("-"), b.header.author.value_or("-"), b.header.tempo.value_or("-"));
@@ -216,6 +222,13 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void transposesASheetAndBack();
+    void chordProAsWritten_data();
+    void chordProAsWritten();
+    void signsInTheMargins_data();
+    void signsInTheMargins();
+    void paletteAndTypedCaptionsReadBack_data();
+    void paletteAndTypedCaptionsReadBack();
+    void marginsKeptInTheSavedBlock();
 };
 
 void TestChart::slotsAndTemplatesAreTheWindows()
@@ -1032,6 +1045,177 @@ void TestChart::transposesASheetAndBack()
     QVERIFY(up.header == s.header);
     const Sheet back = transposed(up, -2, keySpelling(up, -2));
     QVERIFY2(back == s, qPrintable(writeGrid(back)));
+}
+
+// A sheet line by line: each cell's first chord, "." for an empty cell (and for
+// a line of nothing), then
+// " = " and the line's right margin when it has one.
+QStringList sheetLines(const Sheet& s)
+{
+    QStringList lines;
+    for (int j = 0; j < s.lines; ++j) {
+        int last = -1;
+        for (int k = 0; k < Columns; ++k)
+            if (s.at(k, j))
+                last = k;
+        QStringList cells;
+        for (int k = 0; k <= last; ++k) {
+            const std::optional<Measure>& m = s.at(k, j);
+            cells << (!m ? QStringLiteral(".") : m->templ == 6 ? QStringLiteral("%") : m->chords.value(0));
+        }
+        QString line = cells.isEmpty() ? QStringLiteral(".") : cells.join(u' ');
+        if (!s.margins[size_t(j)].isEmpty())
+            line += QStringLiteral(" = ") + s.margins[size_t(j)];
+        lines << line;
+    }
+    return lines;
+}
+
+void TestChart::chordProAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");   // as sheetLines() tells them
+    QTest::newRow("bars without spaces") << "|Cm7|F7|BbM7 . Eb .|" << QStringList{"Cm7 F7 BbM7"};
+    QTest::newRow("repeat bars and a volta glued")
+        << "|:Cm7|F7:|2Gm|.\n" << QStringList{"Cm7 F7 Gm"};
+    QTest::newRow("empty bars") << "| C | | D |  |  | E |" << QStringList{"C . D . . E"};
+    QTest::newRow("right margin, a text line to a sheet line")
+        << "| C | D | x4\n| E | F |\n| G |" << QStringList{"C D = x4", "E F", "G"};
+    QTest::newRow("quoted right margin") << "| C | \"2 fois\"\n| D | \\\"bis\\\"" << QStringList{"C = 2 fois", "D = \\\"bis\\\""};
+    QTest::newRow("a lone measure without its closing bar") << "| C . . .\n| D |" << QStringList{"C D"};
+    QTest::newRow("shape with margins") << "{start_of_grid: 1+4x4+1}\n| C | D |\n| E |\n{end_of_grid}"
+                                        << QStringList{"C D", "E"};
+    QTest::newRow("shape and label as properties")
+        << "{start_of_grid shape=\"4x4\" label=\"Intro\"}\n| C | D |\n| E |\n{end_of_grid}"
+        << QStringList{"C D", "E"};
+    QTest::newRow("label alone, in single quotes") << "{start_of_grid label='Pont B'}\n| C |\n| D |\n{eog}"
+                                                  << QStringList{"C", "D"};
+    QTest::newRow("an older shape without margins flows on") << "{sog: 4x4}\n| C | D |\n| E |\n{eog}"
+                                                            << QStringList{"C D E"};
+    QTest::newRow("empty lines still part lines") << "{sog}\n| C |\n\n| D |\n{eog}" << QStringList{"C", "D"};
+    QTest::newRow("rows of eight run on") << "| C | C | C | C | C | C | C | C | D | x2\n| E |"
+                                          << QStringList{"C C C C C C C C", "D = x2", "E"};
+    QTest::newRow("an empty line with a margin") << "| C |\n| . | repeat\n| D |" << QStringList{"C", ". = repeat", "D"};
+}
+
+void TestChart::chordProAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    const Result<Sheet> r = readGrid(text);
+    QVERIFY2(r, qPrintable(r.error().message));
+    QCOMPARE(sheetLines(r.value()), lines);
+    const QString fault = readsBack(r.value());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::signsInTheMargins_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<Marks>("expected");
+    QTest::addColumn<QString>("margin");   // of the cell's sheet line
+    Marks fin;
+    fin.fin = true;
+    Marks coda;
+    coda.coda = true;
+    Marks both = fin;
+    both.coda = true;
+    Marks intro = marks(Edge::None, Edge::None, 0, "Intro");
+    Marks introRepeat = marks(Edge::Repeat, Edge::None, 0, "Intro");
+    QTest::newRow("FIN on the right, on the last measure") << "| C | D | Fin" << 1 << fin << "";
+    QTest::newRow("FIN on the left, on the first") << "Fin | C | D |" << 0 << fin << "";
+    QTest::newRow("fine and coda with words") << "| C | D | x2 FINE Coda" << 1 << both << "x2";
+    QTest::newRow("coda on the right") << "| C | D |\n| E | coda" << 8 << coda << "";
+    QTest::newRow("a quoted Fin is words") << "| C | \"Fin\"" << 0 << Marks{} << "Fin";
+    QTest::newRow("the section's label") << "{start_of_grid label=\"Intro\"}\n| C |\n{eog}" << 0 << intro << "";
+    QTest::newRow("the older label") << "{start_of_grid: 4x4 Intro}\n|: C |\n{eog}" << 0 << introRepeat << "";
+    QTest::newRow("the label before the margin's words")
+        << "{start_of_grid: Pont}\nB Fin | C |\n{eog}" << 0
+        << [] { Marks m = marks(Edge::None, Edge::None, 0, "Pont B"); m.fin = true; return m; }() << "";
+}
+
+void TestChart::signsInTheMargins()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cell);
+    QFETCH(Marks, expected);
+    QFETCH(QString, margin);
+    const Result<Sheet> r = readGrid(text);
+    QVERIFY2(r, qPrintable(r.error().message));
+    QVERIFY(r.value().cells[size_t(cell)]);
+    const Marks got = marksOf(*r.value().cells[size_t(cell)]);
+    QVERIFY2(got == expected, qPrintable(got.label));
+    QCOMPARE(r.value().margins[size_t(cell / Columns)], margin);
+    for (int i = 0; i < CellCount; ++i)
+        if (i != cell && r.value().cells[size_t(i)])
+            QVERIFY2(!marksOf(*r.value().cells[size_t(i)]).fin, qPrintable(QString::number(i)));
+    const QString fault = readsBack(r.value());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::paletteAndTypedCaptionsReadBack_data()
+{
+    QTest::addColumn<QString>("caption");
+    for (const QString& name : chords::table())
+        QTest::newRow(qPrintable(name)) << name;
+    const char* const typed[] = {"C G", "C~G", "~", "C|G", "|", "a|", "C:|", "{C}", "{", ".", "C.", ".C", "..",
+                                 "./", "N.C.", "%", "Ré m7", "Sol#7", "Ébauche", "ß~ü", "C ~ |", "{title: x}",
+                                 "\"C\"", "*C", "C*", ":", "C:", "x4 Fin", "  ", " C", "日本"};
+    for (const char* t : typed)
+        QTest::newRow(t) << u8(t);
+}
+
+void TestChart::paletteAndTypedCaptionsReadBack()
+{
+    // Every caption in every slot of every template, beside marks and margins.
+    QFETCH(QString, caption);
+    Sheet s;
+    s.lines = 3;
+    for (int t = 1; t <= 5; ++t) {
+        QStringList chords;
+        for (int k = 0; k < slotCount(t); ++k)
+            chords << (k == t % slotCount(t) ? caption : QStringLiteral("C"));
+        s.at(t - 1, 0) = measure(t, chords, t == 3 ? marks(Edge::Repeat, Edge::None, 2) : Marks{});
+    }
+    s.at(0, 1) = measure(1, {caption}, marks(Edge::None, Edge::Double, 0, "A"));
+    s.at(1, 1) = measure(2, {caption, caption});
+    s.margins[0] = QStringLiteral("x4");
+    s.margins[1] = caption.trimmed().isEmpty() ? QStringLiteral("bis") : caption;
+    const QString fault = readsBack(s, {9});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::marginsKeptInTheSavedBlock()
+{
+    QImage picture(sheet::Width, sheet::Height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    Sheet s;
+    s.lines = 3;
+    s.at(0, 0) = measure(1, {"C"});
+    s.at(0, 2) = measure(1, {"D"});
+    // Without margins the block stays as every earlier version wrote it.
+    const QByteArray plainBlock = files::sheetBlock(s, picture);
+    QCOMPARE(qFromLittleEndian<quint32>(plainBlock.constData() + 8), files::BlockVersion);
+    s.margins[0] = u8("x4 « bis »");
+    s.margins[2] = QStringLiteral("Fin");
+    const QByteArray block = files::sheetBlock(s, picture);
+    QCOMPARE(qFromLittleEndian<quint32>(block.constData() + 8), files::BlockVersionWithMargins);
+    for (const QByteArray& b : {plainBlock, block}) {
+        const QString path = QStringLiteral("margins.bmp");
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "BMP"));
+        file += b;
+        const files::SavedRecords back = files::readSheetBlock(file, picture, path);
+        QCOMPARE(int(back.status), int(files::SavedRecords::Status::Valid));
+        Sheet expected = s;
+        if (b == plainBlock)
+            expected.margins = {};
+        QVERIFY2(back.sheet == expected, qPrintable(difference(back.sheet, expected)));
+        QCOMPARE(back.sheet.margins, expected.margins);
+    }
 }
 
 QTEST_MAIN(TestChart)
