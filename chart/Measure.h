@@ -114,7 +114,8 @@ using Cells = std::array<std::optional<Measure>, CellCount>;
 bool anyMeasure(const Cells& cells);
 
 // What a grid line says after its last bar ("x4", "bis", "2 fois"): not a sign
-// of any measure, but words written beside the line, by sheet line. Empty: none.
+// of any measure, but words written beside the line, by sheet line. Empty: none;
+// none on the lines past those used.
 using Margins = std::array<QString, Lines>;
 
 struct Sheet {

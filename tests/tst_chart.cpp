@@ -154,7 +154,8 @@ QString randomText(QRandomGenerator& g)
 {
     static const QStringList words = {"%", "%%", "N.C.", ".", "/", "..", "Intro", "fin", "FINE", "coda", "Segno",
                                       "|", "||", "|.", "|1", ":|", ":|:", "*", "*Coda", "*||", "#", "{title: x}",
-                                      "C~G", "~", "\"", "\\", "\\u0041", "4/4", ""};
+                                      "C~G", "~", "\"", "\\", "\\u0041", "4/4", "", "|C|", "| |", "C:|", "x4",
+                                      "{start_of_grid}", "}", "label=", "1+4x4+1"};
     static const char32_t specials[] = {u' ', u'~', u'|', u':', u'%', u'.', u'#', u'{', u'}', u'"', u'\\', u'*',
                                         u'/', u'\t', u'\n', u'\r', u'\f', 0x0, 0x1, 0x1F, 0x7F, 0x85, 0xA0,
                                         0x2028, 0xFEFF, 0xFFFD, 0x1D11E};
@@ -613,6 +614,23 @@ void TestChart::refusesBadInput_data()
     QTest::newRow("two bars on one edge") << QByteArray("| C :| || D |") << false << 1 << 1
                                           << u8("deux barres sur le bord droit") << "||";
     QTest::newRow("two voltas") << QByteArray("| C |1 |2 D |") << false << 1 << 1 << u8("deux voltas") << "|2";
+    QTest::newRow("FIN in the right margin of an empty measure")
+        << QByteArray("| C | . | Fin") << false << 1 << 2 << u8("une mesure vide ne porte pas de signe : « Fin »")
+        << "Fin";
+    QTest::newRow("a label on an empty first measure")
+        << QByteArray("{start_of_grid label=\"A\"}\n| | C |\n{eog}") << false << 2 << 1
+        << u8("se pose sur une mesure vide") << "{start_of_grid label=\"A\"}";
+    QTest::newRow("a shape that is none") << QByteArray("{start_of_grid shape=\"4y4\"}\n| C |") << false << 1 << 1
+                                          << u8("la forme « 4y4 » ne se lit pas")
+                                          << "{start_of_grid shape=\"4y4\"}";
+    QTest::newRow("a property without its value")
+        << QByteArray("{start_of_grid shape=4x4 label}\n| C |") << false << 1 << 1 << u8("nom=\"valeur\"")
+        << "{start_of_grid shape=4x4 label}";
+    QTest::newRow("a property quoted and not closed")
+        << QByteArray("{start_of_grid label=\"A}\n| C |") << false << 1 << 1 << u8("pas fermés")
+        << "{start_of_grid label=\"A}";
+    QTest::newRow("a volta glued to its chord") << QByteArray("|C|5D|") << false << 1 << 1
+                                                << u8("« |5 » n'a pas de signe") << "|5";
 }
 
 void TestChart::refusesBadInput()
@@ -817,6 +835,9 @@ void TestChart::randomTextsReadBack()
         if (!anyMeasure(s.cells))
             s.cells[0] = measure(1, {randomText(g)});
         unknown.removeIf([&](int i) { return bool(s.cells[size_t(i)]); });
+        for (int j = 0; j < s.lines; ++j)
+            if (!g.bounded(4))
+                s.margins[size_t(j)] = randomText(g);
         for (std::optional<QString>* f : {&s.header.title, &s.header.author, &s.header.tempo})
             if (g.bounded(3))
                 *f = (f == &s.header.tempo && g.bounded(2) ? QStringLiteral("3/4 ") : QString()) + randomText(g);
