@@ -230,6 +230,12 @@ private Q_SLOTS:
     void paletteAndTypedCaptionsReadBack_data();
     void paletteAndTypedCaptionsReadBack();
     void marginsKeptInTheSavedBlock();
+    void solfegeTransposes_data();
+    void solfegeTransposes();
+    void namings_data();
+    void namings();
+    void paletteInSolfegeMovesAsInLetters();
+    void solfegeSheets();
 };
 
 void TestChart::slotsAndTemplatesAreTheWindows()
@@ -1236,6 +1242,141 @@ void TestChart::marginsKeptInTheSavedBlock()
             expected.margins = {};
         QVERIFY2(back.sheet == expected, qPrintable(difference(back.sheet, expected)));
         QCOMPARE(back.sheet.margins, expected.margins);
+    }
+}
+
+void TestChart::solfegeTransposes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("semitones");
+    QTest::addColumn<bool>("flats");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Do up a tone") << "Do7" << 2 << false << u8("Ré7");
+    QTest::newRow("Re without its accent stays so") << "Re7" << 0 << false << "Re7";
+    QTest::newRow("Re down a tone") << "Rem7" << -2 << true << "Dom7";
+    QTest::newRow("Do to Re, written with the accent") << "Dom" << 2 << true << u8("Rém");
+    QTest::newRow("an unaccented bass keeps Re") << "Si/Re" << 3 << false << "Re/Fa";
+    QTest::newRow("Sib up a tone") << "Sib" << 2 << true << "Do";
+    QTest::newRow("Sib up a semitone") << "Sibm7" << 1 << false << "Sim7";
+    QTest::newRow("Fa# up a semitone") << "Fa#m" << 1 << false << "Solm";
+    QTest::newRow("Sol up a tone") << "Sol7" << 2 << false << "La7";
+    QTest::newRow("signs kept") << u8("Mi♭7♯9") << 2 << true << u8("Fa7♯9");
+    QTest::newRow("La flat to sharps") << u8("La♭") << 1 << false << "La";
+    QTest::newRow("Mi to flats") << "Mi" << 1 << true << "Fa";
+    QTest::newRow("Mi up a semitone into flats") << "Mi" << 2 << true << "Solb";
+    QTest::newRow("slash chord") << "Do/Mi" << 5 << true << "Fa/La";
+    QTest::newRow("accented slash chord") << u8("Ré/Fa#") << 2 << false << u8("Mi/Sol#");
+    QTest::newRow("an octave") << "Sol" << 12 << false << "Sol";
+    QTest::newRow("Fa minor seventh") << "Fam7" << 2 << false << "Solm7";
+    QTest::newRow("F augmented is a letter") << "Faug" << 2 << false << "Gaug";
+    QTest::newRow("F add 9 is a letter") << "Fadd9" << 1 << true << "Gbadd9";
+    QTest::newRow("letters as before") << "Eb7/Bb" << 2 << true << "F7/C";
+    QTest::newRow("no chord") << "N.C." << 2 << true << "N.C.";
+    QTest::newRow("lower case is no note") << "do7" << 2 << true << "do7";
+}
+
+void TestChart::solfegeTransposes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, semitones);
+    QFETCH(bool, flats);
+    QFETCH(QString, expected);
+    const Accidentals a = flats ? Accidentals::Flats : Accidentals::Sharps;
+    const QString moved = transposeChord(name, semitones, a, Reading::LettersAndSolfege);
+    QCOMPARE(moved, expected);
+    // And back to the same notes, in the naming it was written in (an accent or
+    // a sign a natural note dropped aside).
+    const QString back = transposeChord(moved, -semitones, a, Reading::LettersAndSolfege);
+    QCOMPARE(namingOf(back), namingOf(name));
+    auto notes = [&](const QString& chord) {
+        return named(transposeChord(chord, 0, a, Reading::LettersAndSolfege), Naming::Letters)
+            .replace(QChar(0x266F), u'#')
+            .replace(QChar(0x266D), u'b');
+    };
+    QCOMPARE(notes(back), notes(name));
+}
+
+void TestChart::namings_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("solfege");
+    QTest::newRow("flat root, bass") << "Bbm7/F" << "Sibm7/Fa";
+    QTest::newRow("sharp root") << "C#dim" << "Do#dim";
+    QTest::newRow("signs") << u8("D♯7♭9") << u8("Ré♯7♭9");
+    QTest::newRow("every natural") << "E" << "Mi";
+    QTest::newRow("G") << "G7sus4" << "Sol7sus4";
+    QTest::newRow("A") << "Ab6/9" << "Lab6/9";
+    QTest::newRow("F augmented") << "Faug" << "Faaug";
+    QTest::newRow("a flat that is B") << "Cb" << "Dob";
+    QTest::newRow("no chord") << "N.C." << "N.C.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestChart::namings()
+{
+    QFETCH(QString, letters);
+    QFETCH(QString, solfege);
+    QCOMPARE(named(letters, Naming::Solfege), solfege);
+    QCOMPARE(named(solfege, Naming::Letters), letters);
+    QCOMPARE(named(solfege, Naming::Solfege), solfege);
+    QCOMPARE(named(letters, Naming::Letters), letters);
+    if (moves(letters)) {
+        QCOMPARE(namingOf(letters), std::optional<Naming>(Naming::Letters));
+        QCOMPARE(namingOf(solfege), std::optional<Naming>(Naming::Solfege));
+    } else {
+        QVERIFY(!namingOf(letters));
+    }
+    // Reading "Re" without its accent, letters give the same chord.
+    if (solfege.contains(u8("Ré")))
+        QCOMPARE(named(QString(solfege).replace(u8("Ré"), "Re"), Naming::Letters), letters);
+}
+
+void TestChart::paletteInSolfegeMovesAsInLetters()
+{
+    // Every palette chord, named in solfège, moved and named back in letters, is
+    // the chord moved in letters.
+    for (const QString& name : chords::table()) {
+        const QString solfege = named(name, Naming::Solfege);
+        QCOMPARE(named(solfege, Naming::Letters), name);
+        QCOMPARE(namingOf(solfege), std::optional<Naming>(Naming::Solfege));
+        for (int n = -11; n <= 11; ++n) {
+            for (Accidentals a : {Accidentals::Sharps, Accidentals::Flats}) {
+                const QString moved = transposeChord(solfege, n, a, Reading::LettersAndSolfege);
+                QCOMPARE(namingOf(moved), std::optional<Naming>(Naming::Solfege));
+                QCOMPARE(named(moved, Naming::Letters), transposeChord(name, n, a));
+            }
+        }
+    }
+}
+
+void TestChart::solfegeSheets()
+{
+    // A sheet typed in solfège: read, its chords moved in their naming, shown in
+    // letters and back, and written as a grid that reads back the same.
+    const Sheet s = read(u8("{title: Les Feuilles mortes}\n| Lam7 | Ré7 | Solmaj7 | Domaj7 |\n\n| Fa#m7b5 | Si7 | Mim | % |"));
+    // Read as letters alone, "Domaj7" and "Fa#m7b5" would be D's and F's chords.
+    QCOMPARE(unreadChords(s), (QStringList{"Lam7", u8("Ré7"), "Solmaj7", "Si7", "Mim"}));
+    QVERIFY(unreadChords(s, Reading::LettersAndSolfege).isEmpty());
+    QCOMPARE(movingMeasures(s), 2);
+    QCOMPARE(movingMeasures(s, Reading::LettersAndSolfege), 7);
+    QCOMPARE(keyOf(s, Reading::LettersAndSolfege), std::optional<Key>(Key{4, true}));
+    QCOMPARE(keySpelling(s, 1, Reading::LettersAndSolfege), Accidentals::Flats);   // F minor
+
+    const Sheet up = transposed(s, 2, Accidentals::Sharps, Reading::LettersAndSolfege);
+    QCOMPARE(up.at(0, 0)->chords, QStringList{"Sim7"});
+    QCOMPARE(up.at(1, 0)->chords, QStringList{"Mi7"});
+    QCOMPARE(up.at(0, 1)->chords, QStringList{"Sol#m7b5"});
+    QCOMPARE(up.at(2, 1)->chords, QStringList{"Fa#m"});
+    QCOMPARE(up.header, s.header);
+
+    const Sheet letters = named(s, Naming::Letters);
+    QCOMPARE(letters.at(0, 0)->chords, QStringList{"Am7"});
+    QCOMPARE(letters.at(3, 0)->chords, QStringList{"Cmaj7"});
+    QCOMPARE(named(letters, Naming::Solfege), s);
+    QCOMPARE(transposed(letters, 2, Accidentals::Sharps), named(up, Naming::Letters));
+    for (const Sheet* written : {&s, &up, &letters}) {
+        const QString fault = readsBack(*written);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 }
 
