@@ -230,6 +230,7 @@ private Q_SLOTS:
     void paletteAndTypedCaptionsReadBack_data();
     void paletteAndTypedCaptionsReadBack();
     void marginsKeptInTheSavedBlock();
+    void marginsWrittenAfterTheLastBar();
     void solfegeTransposes_data();
     void solfegeTransposes();
     void namings_data();
@@ -1243,6 +1244,24 @@ void TestChart::marginsKeptInTheSavedBlock()
         QVERIFY2(back.sheet == expected, qPrintable(difference(back.sheet, expected)));
         QCOMPARE(back.sheet.margins, expected.margins);
     }
+}
+
+void TestChart::marginsWrittenAfterTheLastBar()
+{
+    // The margin after the closing bar, in words when they read back so; the
+    // shape leaves other programs room for it; a line of nothing keeps its margin.
+    const Sheet s = read(u8("| C | D . E . | x4 \"Fin\"\n| F :| Coda\n| . | « bis »\n| G | \"a  b\""));
+    QCOMPARE(sheetLines(s), (QStringList{"C D = x4 Fin", "F", u8(". = « bis »"), "G = a  b"}));
+    QVERIFY(marksOf(*s.at(0, 1)).coda);
+    const QString written = writeGrid(s);
+    const QStringList lines = written.split(u'\n');
+    const qsizetype open = lines.indexOf(QStringLiteral("{start_of_grid shape=\"1+8x4+1\"}"));
+    QVERIFY2(open >= 0, qPrintable(written));
+    QCOMPARE(lines.mid(open + 1, 7),
+             (QStringList{"| C . . . | D . E . | \"x4 Fin\"", "", "Coda | F . . . :|", "", u8("| . | « bis »"), "",
+                          "| G . . . | \"a  b\""}));
+    const QString fault = readsBack(s);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestChart::solfegeTransposes_data()
