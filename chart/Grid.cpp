@@ -637,9 +637,10 @@ private:
         const Opening o = opening(d.value);
         if (!o.fault.isEmpty())
             fail(whole, quoted(whole.text) + QStringLiteral(" : ") + o.fault);
-        // A shape that leaves room for margins, or properties, are ChordPro's way
-        // of writing grids: a text line to a sheet line.
-        if (o.properties || o.shape.contains(u'+'))
+        // A bare opening, properties or a shape that leaves room for margins are
+        // how ChordPro grids are written today: a text line to a sheet line. An
+        // older bare value ({sog: 4x4}) reads as this program always read it.
+        if (d.value.isEmpty() || o.properties || o.shape.contains(u'+'))
             rows_ = true;
         if (!o.label.isEmpty()) {
             Token label = whole;

@@ -23,11 +23,14 @@
 // and Coda, which put their sign on the line's last measure; a quoted word is
 // text. A line whose only measure has no closing bar ("| C . . .") still reads
 // it as a measure.
-// Measures run eight to a sheet line; an empty text line starts a new one. A
-// text written the ChordPro way, a sheet line to a text line, reads so: when a
-// line has a right margin, or when the section opens with properties
-// ({start_of_grid shape="4x4" label="Intro"}) or a shape with room for margins
-// ({start_of_grid: 1+4x4+1}), every text line starts a new sheet line. The
+// A grid written the ChordPro way is a sheet line to a text line: inside a
+// section opened bare ({start_of_grid}), with properties ({start_of_grid
+// shape="4x4" label="Intro"}) or with a shape that leaves room for margins
+// ({start_of_grid: 1+4x4+1}), and in any grid with a right margin, every text
+// line starts a new sheet line. Elsewhere (a grid typed without a section, or
+// opened with an older bare value, {sog: 4x4}) measures run on, eight to a sheet
+// line, and an empty text line starts a new one. Past eight, measures always
+// run on to the next sheet line. The
 // opening's label ({start_of_grid label="Verse"}, or the words after an older
 // shape, {start_of_grid: 4x4 Verse}, or all of an older value that is no shape)
 // is a label on the first line's first measure, before its margin words.

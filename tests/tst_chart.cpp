@@ -1118,6 +1118,10 @@ void TestChart::chordProAsWritten_data()
         << QStringList{"C D", "E"};
     QTest::newRow("label alone, in single quotes") << "{start_of_grid label='Pont B'}\n| C |\n| D |\n{eog}"
                                                   << QStringList{"C", "D"};
+    QTest::newRow("a bare section, a text line to a sheet line")
+        << "{start_of_grid}\n|| Am . . . | C . . . | D . . . | F . . . |\n| Am . . . | E . . . | Am . . . | Am . . . ||\n{end_of_grid}"
+        << QStringList{"Am C D F", "Am E Am Am"};
+    QTest::newRow("a grid typed without a section flows on") << "| C | D |\n| E |" << QStringList{"C D E"};
     QTest::newRow("an older shape without margins flows on") << "{sog: 4x4}\n| C | D |\n| E |\n{eog}"
                                                             << QStringList{"C D E"};
     QTest::newRow("empty lines still part lines") << "{sog}\n| C |\n\n| D |\n{eog}" << QStringList{"C", "D"};
