@@ -84,6 +84,7 @@ chart::Sheet Document::sheet() const
 {
     chart::Sheet s;
     s.cells = records();
+    s.margins = history_->margins();
     s.lines = lines_;
     const HeaderTexts& t = fields_.texts;
     auto text = [](const QString& typed, const QString& placeholder) -> std::optional<QString> {

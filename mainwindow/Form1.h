@@ -300,9 +300,9 @@ private:
     void startSheet(const QImage& picture, bool fieldsShown, const QString& step, int linesBefore);
     // `picture` and the header fields as one step named `step`, the fields in front
     // at their row; the signs stay where they are.
-    // `records` say what its cells were stamped from.
+    // `records` say what its cells were stamped from and its lines' margins.
     void showSheet(const QImage& picture, const document::HeaderFields& fields, const QString& step,
-                   const chart::Cells& records = {}, std::optional<int> linesBefore = std::nullopt);
+                   const document::SheetRecords& records = {}, std::optional<int> linesBefore = std::nullopt);
     // The document shown: Vu its picture, the header fields its texts, Choi its
     // line count. While they are being set, what they say back is not news.
     void showPicture(const QRect& area);

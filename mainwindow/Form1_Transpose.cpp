@@ -3,7 +3,10 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/TransposeWindow.h"
 #include "chart/Transpose.h"
+#include "render/Margins.h"
 #include "ui/Guard.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -50,7 +53,12 @@ void TForm1::TransposerClick(QObject*)
         [this](const chart::Sheet& s) {
             // The header as the sheet will show it: the fields' texts while they
             // show, the picture's own band while they hide.
-            return document().fields().shown ? previewPicture(s, document().picture()) : stampedPicture(s, document().picture());
+            if (document().fields().shown)
+                return previewPicture(s, document().picture());
+            QImage picture = stampedPicture(s, document().picture());
+            QPainter p(&picture);
+            render::drawMargins(p, s);
+            return picture;
         },
         [this](int semitones, chart::Accidentals spelling) { transposeSheet(semitones, spelling); });
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -70,7 +78,7 @@ void TForm1::transposeSheet(int semitones, chart::Accidentals spelling)
     const chart::Sheet moved = chart::transposed(recorded, semitones, spelling);
     // The header fields stay as they are: only the cells' chords move.
     history().replaceSheet(stampedPicture(moved, document().picture()), document().fields(), document::transposeStep(semitones),
-                           moved.cells);
+                           document::recordsOf(moved));
     if (const int untouched = int(pictureOnlyCells().size()))
         services().dialogs->inform(leftAlone(untouched));
 }

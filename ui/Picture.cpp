@@ -48,6 +48,12 @@ void Picture::setAutoSize(bool on)
         resize(image().size());
 }
 
+void Picture::setOverlay(Overlay overlay)
+{
+    overlay_ = std::move(overlay);
+    update();
+}
+
 void Picture::setMark(const QRect& area)
 {
     if (area == mark_)
@@ -71,6 +77,13 @@ void Picture::paintEvent(QPaintEvent* e)
     const QPoint at = pictureOffset(size(), shown.size(), centered_);
     const QRect dirty = e->rect().translated(-at).intersected(shown.rect());
     p.drawImage(dirty.topLeft() + at, shown, dirty);
+    if (overlay_) {
+        p.save();
+        p.translate(at);
+        p.setClipRect(shown.rect());
+        overlay_(p);
+        p.restore();
+    }
     if (mark_.isEmpty() || !e->rect().intersects(markArea()))
         return;
     // Inside the area, one pixel in from its edges, so that the grid lines around a
