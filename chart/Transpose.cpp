@@ -189,6 +189,18 @@ Sheet named(const Sheet& s, Naming naming)
     return out;
 }
 
+Naming namingOf(const Sheet& s)
+{
+    int solfege = 0;
+    int letters = 0;
+    for (const std::optional<Measure>& m : s.cells)
+        if (m)
+            for (const QString& chord : m->chords)
+                if (const std::optional<Naming> n = namingOf(chord))
+                    ++(*n == Naming::Solfege ? solfege : letters);
+    return solfege > letters ? Naming::Solfege : Naming::Letters;
+}
+
 QStringList unreadChords(const Sheet& s, Reading reading)
 {
     QStringList unread;

@@ -44,6 +44,9 @@ std::optional<Naming> namingOf(const QString& name);
 QString named(const QString& name, Naming naming);
 Measure named(const Measure& m, Naming naming);
 Sheet named(const Sheet& s, Naming naming);
+// The naming most chords of `s` are written in; letters when as many are
+// written either way, or none.
+Naming namingOf(const Sheet& s);
 // The chord names of `s` that transposing leaves as they are although they are
 // chords: those that start with a letter other than a note A to G ("H7", "cm7",
 // "Do7"), each once, in reading order. Names without a letter ("%", "■", "") and

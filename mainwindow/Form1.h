@@ -213,11 +213,11 @@ public:
     void TransposerClick(QObject* Sender);
     // The transposition window while it is open.
     TransposeWindow* transposeWindow() const;
-    // Every recorded measure moved by `semitones` with `spelling`, composed again
-    // and stamped in its cell as a double click does, as one undo step; the header
-    // fields stay, and picture-only cells stay as they are and are counted in a
-    // message. With nothing recorded, a message and no change.
-    void transposeSheet(int semitones, chart::Accidentals spelling);
+    // `moved`, the sheet's records transposed by `semitones`: every measure composed
+    // again and stamped in its cell as a double click does, as one undo step; the
+    // header fields stay, and picture-only cells stay as they are and are counted
+    // in a message. With nothing recorded, a message and no change.
+    void transposeSheet(const chart::Sheet& moved, int semitones);
 
     // --- undo, redo, the current cell's commands (mainwindow/Form1_Edit.cpp) ------------------
     // Closes the window, as its title bar's button does (Ctrl+Q).

@@ -60,7 +60,7 @@ void TForm1::TransposerClick(QObject*)
             render::drawMargins(p, s);
             return picture;
         },
-        [this](int semitones, chart::Accidentals spelling) { transposeSheet(semitones, spelling); });
+        [this](const chart::Sheet& moved, int semitones) { transposeSheet(moved, semitones); });
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
     whenClosed(w);
@@ -68,14 +68,12 @@ void TForm1::TransposerClick(QObject*)
     w->show();
 }
 
-void TForm1::transposeSheet(int semitones, chart::Accidentals spelling)
+void TForm1::transposeSheet(const chart::Sheet& moved, int semitones)
 {
-    const chart::Sheet recorded = document().sheet();
-    if (!chart::anyMeasure(recorded.cells)) {
+    if (!chart::anyMeasure(document().records())) {
         services().dialogs->inform(nothingToTranspose());
         return;
     }
-    const chart::Sheet moved = chart::transposed(recorded, semitones, spelling);
     // The header fields stay as they are: only the cells' chords move.
     history().replaceSheet(stampedPicture(moved, document().picture()), document().fields(), document::transposeStep(semitones),
                            document::recordsOf(moved));

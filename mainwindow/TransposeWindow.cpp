@@ -22,6 +22,9 @@ QString u8(const char* s)
     return QString::fromUtf8(s);
 }
 
+// Solfège is read as well as letters: "Sol7" moves as "G7" does.
+constexpr chart::Reading Read = chart::Reading::LettersAndSolfege;
+
 // As the grid window shows its sheet: whole, its chords still legible.
 constexpr double PreviewScale = 0.6;
 
@@ -57,7 +60,7 @@ QString interval(int semitones)
 
 TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int pictureOnly, Render render,
                                  Apply apply)
-    : QDialog(parent), sheet_(sheet), key_(chart::keyOf(sheet)), pictureOnly_(pictureOnly),
+    : QDialog(parent), sheet_(sheet), key_(chart::keyOf(sheet, Read)), pictureOnly_(pictureOnly),
       render_(std::move(render)), onApply_(std::move(apply))
 {
     setWindowTitle(QStringLiteral("Transposer"));
@@ -98,6 +101,20 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
     }
     spellingRow->addStretch(1);
 
+    // The notes named as the sheet names most of them, until the user says otherwise.
+    solfege_ = new QRadioButton(u8("Do Ré Mi"), this);
+    solfege_->setObjectName(QStringLiteral("TransposeSolfege"));
+    letters_ = new QRadioButton(QStringLiteral("C D E"), this);
+    letters_->setObjectName(QStringLiteral("TransposeLetters"));
+    (chart::namingOf(sheet_) == chart::Naming::Solfege ? solfege_ : letters_)->setChecked(true);
+    auto* namings = new QButtonGroup(this);
+    auto* namingRow = new QHBoxLayout;
+    for (QRadioButton* b : {solfege_, letters_}) {
+        namings->addButton(b);
+        namingRow->addWidget(b);
+    }
+    namingRow->addStretch(1);
+
     auto* choices = new QFormLayout;
     choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     choices->addRow(QStringLiteral("&Demi-tons :"), semitones_);
@@ -105,6 +122,7 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
     keyLabel->setBuddy(keys_);
     choices->addRow(keyLabel, keyRow);
     choices->addRow(u8("Altérations :"), spellingRow);
+    choices->addRow(u8("Notation :"), namingRow);
 
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("TransposePreview"));
@@ -127,9 +145,9 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
     connect(apply_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             const int by = semitones();
-            const chart::Accidentals spelled = spelling();
+            const chart::Sheet moved = transposedSheet();
             accept();
-            onApply_(by, spelled);
+            onApply_(moved, by);
         });
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -148,10 +166,11 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
 
     connect(semitones_, &QSpinBox::valueChanged, this, [this] { ui::guarded(this, [this] { semitonesChanged(); }); });
     connect(keys_, &QComboBox::activated, this, [this] { ui::guarded(this, [this] { keyChosen(); }); });
-    connect(spellings, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
-        if (on)
-            ui::guarded(this, [this] { refresh(); });
-    });
+    for (QButtonGroup* group : {spellings, namings})
+        connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+            if (on)
+                ui::guarded(this, [this] { refresh(); });
+        });
     ui::guarded(this, [this] { semitonesChanged(); });
 }
 
@@ -166,12 +185,17 @@ chart::Accidentals TransposeWindow::spelling() const
         return chart::Accidentals::Sharps;
     if (flats_->isChecked())
         return chart::Accidentals::Flats;
-    return chart::keySpelling(sheet_, semitones());
+    return chart::keySpelling(sheet_, semitones(), Read);
+}
+
+chart::Naming TransposeWindow::naming() const
+{
+    return solfege_->isChecked() ? chart::Naming::Solfege : chart::Naming::Letters;
 }
 
 chart::Sheet TransposeWindow::transposedSheet() const
 {
-    return chart::transposed(sheet_, semitones(), spelling());
+    return chart::named(chart::transposed(sheet_, semitones(), spelling(), Read), naming());
 }
 
 void TransposeWindow::semitonesChanged()
@@ -197,7 +221,7 @@ void TransposeWindow::keyChosen()
 void TransposeWindow::refresh()
 {
     const chart::Sheet transposed = transposedSheet();
-    const int moving = chart::movingMeasures(sheet_);
+    const int moving = chart::movingMeasures(sheet_, Read);
     QString text = QStringLiteral("%1 : %2 mesure%3 transposée%3")
                        .arg(interval(semitones()))
                        .arg(moving)
@@ -212,15 +236,16 @@ void TransposeWindow::refresh()
                     .arg(pictureOnly_ > 1 ? QStringLiteral("s") : QString())
                     .arg(pictureOnly_ > 1 ? QStringLiteral("nt") : QString());
     // Chords the transposer cannot read stay as typed: the user is told which.
-    if (const QStringList unread = chart::unreadChords(sheet_); !unread.isEmpty()) {
+    if (const QStringList unread = chart::unreadChords(sheet_, Read); !unread.isEmpty()) {
         QStringList quoted;
         for (const QString& c : unread)
             quoted << QStringLiteral("«\u00A0%1\u00A0»").arg(c);   // kept whole on a line
         text += unread.size() == 1
-            ? QStringLiteral(" L'accord %1 n'est pas lu (une note de A à G doit le commencer) : il reste tel quel.")
+            ? QStringLiteral(" L'accord %1 n'est pas lu (une note, de A à G ou de Do à Si, doit le "
+                             "commencer) : il reste tel quel.")
                   .arg(quoted.first())
-            : QStringLiteral(" Les accords %1 ne sont pas lus (une note de A à G doit les commencer) : ils restent "
-                             "tels quels.")
+            : QStringLiteral(" Les accords %1 ne sont pas lus (une note, de A à G ou de Do à Si, doit les "
+                             "commencer) : ils restent tels quels.")
                   .arg(quoted.join(QStringLiteral(", ")));
     }
     message_->setText(text);

@@ -1,7 +1,8 @@
 #pragma once
 // The window that moves every chord of the sheet up or down: by semitones or to
-// a key, spelled with sharps, flats or as the key reached writes its notes. The
-// sheet it gives is shown at each change; "Appliquer" hands the choice over.
+// a key, spelled with sharps, flats or as the key reached writes its notes, and
+// names the notes C D E or Do Ré Mi. The sheet it gives is shown at each change;
+// "Appliquer" hands it over.
 #include "chart/Transpose.h"
 
 #include <QDialog>
@@ -17,10 +18,10 @@ class QSpinBox;
 
 class TransposeWindow : public QDialog {
 public:
-    // `render` draws the sheet a transposed one gives; `apply` transposes the
-    // window's sheet by `semitones` with `spelling`.
+    // `render` draws the sheet a transposed one gives; `apply` makes `moved`, the
+    // window's sheet transposed by `semitones`, the sheet.
     using Render = std::function<QImage(const chart::Sheet&)>;
-    using Apply = std::function<void(int semitones, chart::Accidentals spelling)>;
+    using Apply = std::function<void(const chart::Sheet& moved, int semitones)>;
     // `sheet` is what the window's sheet records; `pictureOnly` counts its cells
     // that show a picture with no measure recorded, which stay as they are.
     TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int pictureOnly, Render render, Apply apply);
@@ -29,6 +30,8 @@ public:
     int semitones() const;
     // The spelling chosen, "Selon la tonalité" read for the interval chosen.
     chart::Accidentals spelling() const;
+    // The naming chosen; the sheet's own when the window opens.
+    chart::Naming naming() const;
     // The sheet transposed as chosen.
     chart::Sheet transposedSheet() const;
 
@@ -38,6 +41,8 @@ public:
     QRadioButton* sharpsButton() const { return sharps_; }
     QRadioButton* flatsButton() const { return flats_; }
     QRadioButton* byKeyButton() const { return byKey_; }
+    QRadioButton* solfegeButton() const { return solfege_; }
+    QRadioButton* lettersButton() const { return letters_; }
     QPushButton* applyButton() const { return apply_; }
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* message() const { return message_; }
@@ -61,6 +66,8 @@ private:
     QRadioButton* sharps_ = nullptr;
     QRadioButton* flats_ = nullptr;
     QRadioButton* byKey_ = nullptr;
+    QRadioButton* solfege_ = nullptr;
+    QRadioButton* letters_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* message_ = nullptr;
     QPushButton* apply_ = nullptr;

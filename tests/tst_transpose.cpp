@@ -10,6 +10,7 @@
 #include "tests/support/Scripted.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void roundTripThroughASavedFile();
     void unreadChordsNamedNotCounted_data();
     void unreadChordsNamedNotCounted();
+    void notationShownAppliedAndExported();
 };
 
 void TestTranspose::windowShowsTheChoiceAndItsSheet()
@@ -411,16 +413,21 @@ void TestTranspose::unreadChordsNamedNotCounted_data()
     QTest::addColumn<QList<chart::Measure>>("measures");
     QTest::addColumn<int>("moving");
     QTest::addColumn<QStringList>("unread");
+    // The window reads solfège too.
+    QTest::addColumn<int>("shownMoving");
+    QTest::addColumn<QStringList>("shownUnread");
     using M = chart::Measure;
     QTest::newRow("German B and a lower-case root")
-        << QList<M>{measure(1, {"H7"}), measure(1, {"cm7"}), measure(1, {"F"})} << 1 << QStringList{"H7", "cm7"};
+        << QList<M>{measure(1, {"H7"}), measure(1, {"cm7"}), measure(1, {"F"})} << 1 << QStringList{"H7", "cm7"}
+        << 1 << QStringList{"H7", "cm7"};
     QTest::newRow("solfège, each named once")
         << QList<M>{measure(2, {u8("Ré"), "Sol7"}), measure(2, {u8("Ré"), "G"})} << 1
-        << QStringList{u8("Ré"), "Sol7"};
+        << QStringList{u8("Ré"), "Sol7"} << 2 << QStringList{};
     QTest::newRow("no chords to move: repeat, silence, N.C., symbols")
         << QList<M>{measure(6, {}), measure(7, {}), measure(2, {"N.C.", "%"}), measure(1, {QString::fromUtf8("\u25A0")})}
-        << 0 << QStringList{};
-    QTest::newRow("all readable") << QList<M>{measure(3, {"Bbmaj7", "C#m7b5", "F#7/A#"})} << 1 << QStringList{};
+        << 0 << QStringList{} << 0 << QStringList{};
+    QTest::newRow("all readable") << QList<M>{measure(3, {"Bbmaj7", "C#m7b5", "F#7/A#"})} << 1 << QStringList{}
+                                  << 1 << QStringList{};
 }
 
 void TestTranspose::unreadChordsNamedNotCounted()
@@ -428,6 +435,8 @@ void TestTranspose::unreadChordsNamedNotCounted()
     QFETCH(QList<chart::Measure>, measures);
     QFETCH(int, moving);
     QFETCH(QStringList, unread);
+    QFETCH(int, shownMoving);
+    QFETCH(QStringList, shownUnread);
     chart::Sheet s;
     for (qsizetype i = 0; i < measures.size(); ++i)
         s.cells[size_t(i)] = measures[i];
@@ -447,10 +456,59 @@ void TestTranspose::unreadChordsNamedNotCounted()
     TransposeWindow* t = openByKeys(f);
     QVERIFY(t);
     const QString said = t->message()->text();
-    QVERIFY2(said.contains(QStringLiteral(": %1 mesure").arg(moving)), qPrintable(said));
-    for (const QString& chord : unread)
+    QVERIFY2(said.contains(QStringLiteral(": %1 mesure").arg(shownMoving)), qPrintable(said));
+    for (const QString& chord : shownUnread)
         QVERIFY2(said.contains(QStringLiteral("«\u00A0%1\u00A0»").arg(chord)), qPrintable(said));
-    QCOMPARE(said.contains(QStringLiteral("tel")), !unread.isEmpty());
+    QCOMPARE(said.contains(QStringLiteral("tel")), !shownUnread.isEmpty());
+    t->close();
+}
+
+// "Notation": the sheet shown, applied and exported with its notes named Do Ré Mi
+// or C D E; the window opens with the naming most chords have.
+void TestTranspose::notationShownAppliedAndExported()
+{
+    QTemporaryDir folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    w.stampSheet(grid(u8(inBb)), testing::parts(w).Vu->image().copy(), document::typedGridStep(), true);
+    TransposeWindow* t = openByKeys(f);
+    QVERIFY(t);
+    QVERIFY(t->lettersButton()->isChecked());
+    QCOMPARE(t->solfegeButton()->text(), u8("Do Ré Mi"));
+    QCOMPARE(t->lettersButton()->text(), QStringLiteral("C D E"));
+    const QImage inLetters = t->preview();
+    f.clickOn(t->solfegeButton(), t->solfegeButton()->rect().center());
+    QCOMPARE(chordsAt(t->transposedSheet(), 2, 0), (QStringList{"Dom7", "Fa7"}));
+    QVERIFY(t->preview().copy(cellArea(0, 0)) != inLetters.copy(cellArea(0, 0)));
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Up);
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Up);
+    QCOMPARE(chordsAt(t->transposedSheet(), 0, 0), QStringList{"Do"});
+    QCOMPARE(chordsAt(t->transposedSheet(), 3, 0), (QStringList{"Fa", "Fam"}));
+    f.clickOn(t->applyButton(), t->applyButton()->rect().center());
+    QTRY_VERIFY(!w.transposeWindow());
+    QCOMPARE(chordsAt(w.document().sheet(), 4, 0), QStringList{"Mi7"});
+
+    // Exported so, and read back the same.
+    f.dialogs.fileNames = {folder.filePath(QStringLiteral("solfege"))};
+    f.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QFile file(folder.filePath(QStringLiteral("solfege.cho")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(QStringLiteral("| Sol7sus4 . Sol7 . |")), qPrintable(text));
+    QVERIFY(grid(text).cells == w.document().sheet().cells);
+
+    // Opened again, in solfège; down a tone and back to letters.
+    t = openByKeys(f);
+    QVERIFY(t);
+    QVERIFY(t->solfegeButton()->isChecked());
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Down);
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Down);
+    QCOMPARE(chordsAt(t->transposedSheet(), 0, 0), QStringList{"Sib"});
+    f.clickOn(t->lettersButton(), t->lettersButton()->rect().center());
+    QVERIFY(t->transposedSheet().cells == grid(u8(inBb)).cells);
+    QCOMPARE(cells(t->preview()), cells(inLetters));
     t->close();
 }
 

@@ -1251,7 +1251,7 @@ void TestTyping::marginsFollowTheSheet()
     QCOMPARE(w.document().sheet().margins, chart::Margins());
     w.history().redo();
     QCOMPARE(w.document().sheet().margins, margins);
-    w.transposeSheet(2, chart::Accidentals::Sharps);
+    w.transposeSheet(chart::transposed(w.document().sheet(), 2, chart::Accidentals::Sharps), 2);
     QCOMPARE(w.document().sheet().margins, margins);
     QVERIFY(w.gridTextToOpen().contains(QStringLiteral("| 2 fois")));
 
