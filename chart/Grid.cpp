@@ -540,6 +540,7 @@ private:
     int limitMeasure_ = 1;
 
     std::optional<QString> title_, artist_, composer_, tempo_, time_;
+    std::optional<Key> key_;
     int sheetLines_ = 0;   // as {x_sheet_lines} gives it; 0 for none
 
     // Each text line a sheet line, as ChordPro grids are written, rather than
@@ -666,6 +667,13 @@ private:
             set(tempo_);
         else if (d.name == QLatin1String("time"))
             set(time_);
+        else if (d.name == QLatin1String("key") && !key_) {
+            key_ = parseKey(d.value);
+            if (!key_)
+                fail({l.text.trimmed(), l.start + int(l.text.indexOf(l.text.trimmed()))},
+                     QStringLiteral("{key} donne la tonalité du morceau, comme « G », « Bb » ou « F#m » : ")
+                         + quoted(d.value) + QStringLiteral(" n'en est pas une."));
+        }
         else if (d.name == QLatin1String("x_sheet_lines") && !sheetLines_) {
             bool ok = false;
             const int n = d.value.toInt(&ok);
@@ -1097,6 +1105,7 @@ private:
         Header& h = sheet_.header;
         h.title = title_;
         h.author = artist_ ? artist_ : composer_;
+        sheet_.key = key_;
         if (time_ || tempo_) {
             QStringList parts;
             for (const std::optional<QString>& p : {time_, tempo_})
@@ -1524,6 +1533,8 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
             out << directiveLine("tempo", tempo);
         }
     }
+    if (sheet.key)
+        out << directiveLine("key", keyName(*sheet.key));
     auto written = [&](int i) { return sheet.cells[size_t(i)] || pictureOnly.contains(i); };
     int lastUsed = 0;
     bool margins = false;

@@ -34,7 +34,8 @@
 // opening's label ({start_of_grid label="Verse"}, or the words after an older
 // shape, {start_of_grid: 4x4 Verse}, or all of an older value that is no shape)
 // is a label on the first line's first measure, before its margin words.
-// {title}, {artist} or {composer}, {tempo} and {time} fill the header, and
+// {title}, {artist} or {composer}, {tempo} and {time} fill the header, {key}
+// ("G", "Bb", "F#m") gives the song's key (written back as keyName() names it), and
 // {x_sheet_lines: N} the sheet's line count when its last lines hold nothing;
 // lines outside the first grid section are ignored (a text without any grid
 // section is all grid).

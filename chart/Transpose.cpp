@@ -15,56 +15,27 @@ struct Note {
     int length;     // characters it takes
     Naming naming = Naming::Letters;
     bool plainRe = false;   // "Re" written without its accent
+    Spelled spelled;
 };
-
-// The solfège names by pitch of their natural note; Ré also as "Re".
-struct Syllable {
-    const char16_t* name;
-    int pitch;
-};
-constexpr Syllable syllables[] = {{u"Sol", 7}, {u"Do", 0}, {u"R\u00E9", 2}, {u"Re", 2}, {u"Mi", 4},
-                                  {u"Fa", 5},  {u"La", 9}, {u"Si", 11}};
 
 int mod12(int n)
 {
     return ((n % 12) + 12) % 12;
 }
 
-// A solfège syllable at the start of s. "Fa" before "aug", "add" or "alt" is
-// F's chord ("Faug"), as the palette writes it.
-std::optional<Note> syllableAt(QStringView s)
-{
-    for (const Syllable& y : syllables) {
-        const QStringView name(y.name);
-        if (!s.startsWith(name))
-            continue;
-        const QStringView rest = s.mid(name.size());
-        if (name == u"Fa" && (rest.startsWith(u"ug") || rest.startsWith(u"dd") || rest.startsWith(u"lt")))
-            return std::nullopt;
-        return Note{y.pitch, int(name.size()), Naming::Solfege, name == u"Re"};
-    }
-    return std::nullopt;
-}
-
 std::optional<Note> noteAt(QStringView s, Reading reading = Reading::Letters)
 {
-    if (s.isEmpty())
-        return std::nullopt;
-    static const int letters[] = {9, 11, 0, 2, 4, 5, 7};   // A to G
-    std::optional<Note> n = reading == Reading::LettersAndSolfege ? syllableAt(s) : std::nullopt;
-    const char16_t c = s[0].unicode();
-    if (!n && (c < u'A' || c > u'G'))
-        return std::nullopt;
+    const std::optional<NoteName> n = readNote(s, reading);
     if (!n)
-        n = Note{letters[c - u'A'], 1};
-    if (s.size() > n->length) {
-        const char16_t a = s[n->length].unicode();
-        if (a == u'#' || a == SharpSign || a == u'b' || a == FlatSign) {
-            n->pitch = mod12(n->pitch + (a == u'#' || a == SharpSign ? 1 : -1));
-            ++n->length;
-        }
-    }
-    return n;
+        return std::nullopt;
+    return Note{n->pitch, n->length, n->naming, n->plainRe, n->note};
+}
+
+// The syllable's length of a solfège note at the start of s.
+int syllableLength(QStringView s)
+{
+    const std::optional<NoteName> n = readNote(s, Reading::LettersAndSolfege);
+    return n && n->naming == Naming::Solfege ? n->length - (n->note.alter ? 1 : 0) : 0;
 }
 
 bool isSharp(QChar c)
@@ -89,11 +60,19 @@ QString spelled(int pitch, Accidentals spelling, bool signs, Naming naming = Nam
     return name;
 }
 
-bool minorSuffix(QStringView rest)
+// A note written as `note` says, in a naming.
+QString written(const Spelled& note, bool signs, Naming naming, bool plainRe)
 {
-    if (rest.startsWith(u"maj"))
-        return false;
-    return rest.startsWith(u'm') || rest.startsWith(u'-');
+    QString name;
+    if (naming == Naming::Solfege) {
+        static const char16_t* const names[] = {u"Do", u"R\u00E9", u"Mi", u"Fa", u"Sol", u"La", u"Si"};   // C to B
+        name = plainRe && note.letter == 1 ? QStringLiteral("Re") : QString::fromUtf16(names[note.letter]);
+    } else {
+        name = QChar(u"CDEFGAB"[note.letter]);
+    }
+    if (note.alter)
+        name += signs ? QChar(note.alter > 0 ? SharpSign : FlatSign) : QChar(note.alter > 0 ? u'#' : u'b');
+    return name;
 }
 
 } // namespace
@@ -103,7 +82,7 @@ namespace {
 // `name` with its root and slash bass moved and named by `naming`, or each in
 // its own naming when there is none.
 QString moved(const QString& name, int semitones, Accidentals spelling, Reading reading,
-              std::optional<Naming> naming)
+              std::optional<Naming> naming, const std::optional<Key>& key = std::nullopt)
 {
     const std::optional<Note> root = noteAt(name, reading);
     if (!root)
@@ -120,6 +99,14 @@ QString moved(const QString& name, int semitones, Accidentals spelling, Reading 
     // A name that writes any accidental as a sign, "E♭7♯9" as well as "E7♯9", gets signs.
     const bool signs = name.contains(QChar(SharpSign)) || name.contains(QChar(FlatSign));
     const bool plainRe = root->plainRe || (bass && bass->plainRe);
+    if (key) {
+        const Spelled r = spellIn(*key, root->pitch + semitones, kindOf(rest));
+        QString out = written(r, signs, naming.value_or(root->naming), plainRe);
+        if (!bass)
+            return out + rest.toString();
+        return out + rest.left(slash + 1).toString()
+            + written(spellBass(*key, r, bass->pitch + semitones), signs, naming.value_or(bass->naming), plainRe);
+    }
     QString out = spelled(root->pitch + semitones, spelling, signs, naming.value_or(root->naming), plainRe);
     if (bass) {
         out += rest.left(slash + 1);
@@ -152,7 +139,7 @@ QString named(const QString& name, Naming naming)
 {
     // Only the note names change: every accidental, and the rest, stay as written.
     auto rename = [&](QStringView s, const Note& n) {
-        const bool accidental = n.length > (n.naming == Naming::Letters ? 1 : syllableAt(s)->length);
+        const bool accidental = n.length > (n.naming == Naming::Letters ? 1 : syllableLength(s));
         const int natural = mod12(n.pitch - (accidental ? (isSharp(s[n.length - 1]) ? 1 : -1) : 0));
         return spelled(natural, Accidentals::Sharps, false, naming, n.plainRe)
             + s.mid(n.length - (accidental ? 1 : 0), accidental ? 1 : 0).toString();
@@ -240,64 +227,33 @@ Sheet transposed(const Sheet& s, int semitones, Accidentals spelling, Reading re
     for (std::optional<Measure>& m : out.cells)
         if (m)
             *m = transposed(*m, semitones, spelling, reading);
+    if (out.key)
+        out.key = transposedKey(*out.key, semitones);
     return out;
 }
 
-std::optional<Key> parseKey(const QString& name)
+QString transposeChord(const QString& name, int semitones, const Key& key, Reading reading)
 {
-    const QString t = name.trimmed();
-    const std::optional<Note> tonic = noteAt(t);
-    if (!tonic)
-        return std::nullopt;
-    const QStringView mode = QStringView(t).mid(tonic->length);
-    if (mode.isEmpty() || mode == u"M" || mode == u"maj")
-        return Key{tonic->pitch, false};
-    if (mode == u"m" || mode == u"min" || mode == u"-")
-        return Key{tonic->pitch, true};
-    return std::nullopt;
+    return moved(name, semitones, Accidentals::Sharps, reading, std::nullopt, key);
 }
 
-QString keyName(const Key& key)
+Measure transposed(const Measure& m, int semitones, const Key& key, Reading reading)
 {
-    static const std::array<const char*, 12> major = {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
-    static const std::array<const char*, 12> minor = {"Cm", "C#m", "Dm", "Ebm", "Em", "Fm",
-                                                      "F#m", "Gm", "G#m", "Am", "Bbm", "Bm"};
-    return QString::fromLatin1((key.minor ? minor : major)[size_t(mod12(key.tonic))]);
+    Measure out = m;
+    for (QString& chord : out.chords)
+        chord = transposeChord(chord, semitones, key, reading);
+    return out;
 }
 
-Accidentals accidentalsOf(const Key& key)
+Sheet transposed(const Sheet& s, int semitones, const Key& key, Reading reading)
 {
-    // The tonics whose signatures hold flats.
-    static const std::array<bool, 12> flatMajor = {false, true, false, true, false, true,
-                                                   false, false, true, false, true, false};
-    static const std::array<bool, 12> flatMinor = {true, false, true, true, false, true,
-                                                   false, true, false, false, true, false};
-    const size_t t = size_t(mod12(key.tonic));
-    return (key.minor ? flatMinor : flatMajor)[t] ? Accidentals::Flats : Accidentals::Sharps;
-}
-
-int semitonesBetween(const Key& from, const Key& to)
-{
-    const int d = mod12(to.tonic - from.tonic);
-    return d > 6 ? d - 12 : d;
-}
-
-Key transposedKey(const Key& key, int semitones)
-{
-    return {mod12(key.tonic + semitones), key.minor};
-}
-
-std::optional<Key> keyOf(const Sheet& s, Reading reading)
-{
-    for (auto cell = s.cells.rbegin(); cell != s.cells.rend(); ++cell) {
-        if (!*cell)
-            continue;
-        const QStringList& chords = (*cell)->chords;
-        for (auto c = chords.rbegin(); c != chords.rend(); ++c)
-            if (const std::optional<Note> root = noteAt(*c, reading))
-                return Key{root->pitch, minorSuffix(QStringView(*c).mid(root->length))};
-    }
-    return std::nullopt;
+    Sheet out = s;
+    for (std::optional<Measure>& m : out.cells)
+        if (m)
+            *m = transposed(*m, semitones, key, reading);
+    if (out.key)
+        out.key = key;
+    return out;
 }
 
 Accidentals keySpelling(const Sheet& s, int semitones, Reading reading)

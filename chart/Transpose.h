@@ -1,6 +1,7 @@
 #pragma once
 // Moving chords up or down by semitones: the root and a slash bass move, the rest
 // of the name stays as typed ("Eb79/Bb" up a tone is "F79/C", "C#Ø" keeps its Ø).
+#include "chart/Key.h"
 #include "chart/Measure.h"
 
 #include <QString>
@@ -9,16 +10,7 @@
 
 namespace chart {
 
-enum class Accidentals { Sharps, Flats };
-
-// How roots are named: C D E F G A B, or Do Ré Mi Fa Sol La Si as many French
-// musicians write them (Ré also as "Re"; "Sib", "Do#", "Fa♯m7", "Ré/Fa#").
-enum class Naming { Letters, Solfege };
-// Which names the functions below read as notes: letters alone, or solfège too.
-// Letters alone by default, as before solfège was read ("Sol7" stays as typed,
-// "Do7" is D's chord). With both, a syllable comes first ("Do7" is C's chord),
-// except "Fa" before "aug", "add" or "alt", which is F's chord ("Faug").
-enum class Reading { Letters, LettersAndSolfege };
+// Accidentals, Naming, Reading and the keys: chart/Key.h.
 
 // `name` moved by `semitones` (taken modulo 12), every moved note spelled with
 // sharps or flats; a note without an accidental comes out without one when it
@@ -56,31 +48,17 @@ QStringList unreadChords(const Sheet& s, Reading reading = Reading::Letters);
 int movingMeasures(const Sheet& s, Reading reading = Reading::Letters);
 
 // Every chord of the measure or the sheet moved; templates, signs, labels, the
-// margins and the header stay.
+// margins and the header stay. A key the sheet records moves with it.
 Measure transposed(const Measure& m, int semitones, Accidentals spelling, Reading reading = Reading::Letters);
 Sheet transposed(const Sheet& s, int semitones, Accidentals spelling, Reading reading = Reading::Letters);
 
-// A key: its tonic as a pitch class (0 = C, 1 = C# or Db ... 11 = B) and its mode.
-struct Key {
-    int tonic = 0;
-    bool minor = false;
-    friend bool operator==(const Key&, const Key&) = default;
-};
+// The same, each chord spelled in `key`, the key reached: its root as spellIn()
+// writes a chord of its kind there, a slash bass by its interval over the root.
+// A sheet that records its key records `key` instead.
+QString transposeChord(const QString& name, int semitones, const Key& key, Reading reading = Reading::Letters);
+Measure transposed(const Measure& m, int semitones, const Key& key, Reading reading = Reading::Letters);
+Sheet transposed(const Sheet& s, int semitones, const Key& key, Reading reading = Reading::Letters);
 
-// "C", "Eb", "E♭", "F#m", "Bbm", "Gmin"; nothing for what is not a key.
-std::optional<Key> parseKey(const QString& name);
-// The usual name of a key, the one with fewer accidentals in its signature
-// ("Db", "F#", "Ebm", "G#m").
-QString keyName(const Key& key);
-// How a key writes its notes: flats in F, Bb, Eb, Ab, Db and in D, G, C, F, Bb, Eb
-// minor, sharps everywhere else.
-Accidentals accidentalsOf(const Key& key);
-// The shorter way from one tonic to the other, -5 to +6 semitones.
-int semitonesBetween(const Key& from, const Key& to);
-Key transposedKey(const Key& key, int semitones);
-// The sheet's key as its last chord says it (root, and minor when it is one);
-// nothing when it holds no chord with a note letter.
-std::optional<Key> keyOf(const Sheet& s, Reading reading = Reading::Letters);
 // The spelling "by the key": that of the key the sheet reaches when moved by
 // `semitones`; sharps when its key is not known.
 Accidentals keySpelling(const Sheet& s, int semitones, Reading reading = Reading::Letters);

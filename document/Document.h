@@ -51,7 +51,7 @@ public:
     bool modified() const { return history_->modified(); }
 
     // What the sheet knows of itself: each cell's record, each line's right margin,
-    // the lines chosen, and the header texts that belong to it. A field holding its
+    // the key it records, the lines chosen, and the header texts that belong to it. A field holding its
     // placeholder holds no text, shown or hidden; the title comes without the
     // spaces that centre it.
     chart::Sheet sheet() const;

@@ -239,7 +239,7 @@ QString inCell(const QString& what, const Cell& cell)
 
 SheetRecords recordsOf(const chart::Sheet& s)
 {
-    return {s.cells, s.margins};
+    return {s.cells, s.margins, s.key};
 }
 
 QString stampStep(const Cell& cell)

@@ -94,12 +94,14 @@ private:
 // changed): a picture-only cell.
 using Record = std::optional<chart::Measure>;
 
-// What a sheet records beside its pixels: what each cell was stamped from, and
-// the words a grid writes beside its lines, each line's right margin. A new or
-// loaded sheet replaces them all; a cell's step changes its cell's only.
+// What a sheet records beside its pixels: what each cell was stamped from, the
+// words a grid writes beside its lines (each line's right margin), and the song's
+// key when it says it. A new, loaded, typed or transposed sheet replaces them
+// all; a cell's step changes its cell's only.
 struct SheetRecords {
     chart::Cells cells;
     chart::Margins margins;
+    std::optional<chart::Key> key;
     bool operator==(const SheetRecords&) const = default;
 };
 // The records of a sheet read or made as data.
@@ -183,6 +185,8 @@ public:
     const Record& record(const Cell& cell) const { return records_.cells[size_t(sheet::cellIndex(cell))]; }
     // Each sheet line's right margin, as the last new or loaded sheet gave it.
     const chart::Margins& margins() const { return records_.margins; }
+    // The song's key, as the last new, loaded, typed or transposed sheet gave it.
+    const std::optional<chart::Key>& key() const { return records_.key; }
 
     bool canUndo() const;
     bool canRedo() const { return stack_.canRedo(); }

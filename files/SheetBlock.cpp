@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace files {
@@ -190,7 +191,7 @@ std::optional<Saved> readPayload(QByteArrayView payload, quint32 version)
     }
     if (version == BlockVersionWithMargins) {
         const int margins = r.u8();
-        if (margins < 1 || margins > chart::Lines)
+        if (margins > chart::Lines)
             return std::nullopt;
         int lastLine = -1;
         for (int i = 0; i < margins && !r.failed(); ++i) {
@@ -202,6 +203,21 @@ std::optional<Saved> readPayload(QByteArrayView payload, quint32 version)
             if (saved.sheet.margins[size_t(line)].isEmpty())
                 return std::nullopt;
         }
+        const int hasKey = r.u8();
+        if (hasKey > 1)
+            return std::nullopt;
+        if (hasKey) {
+            const int letter = r.u8();
+            const int alter = r.u8() - 1;
+            const int minor = r.u8();
+            const chart::Key key{{letter, alter}, minor == 1};
+            if (letter > 6 || alter < -1 || alter > 1 || minor > 1 || std::abs(chart::fifths(key)) > 7)
+                return std::nullopt;
+            saved.sheet.key = key;
+        }
+        // Version 2 is written only for what version 1 cannot say.
+        if (!margins && !hasKey)
+            return std::nullopt;
     }
     if (r.failed() || !r.atEnd())
         return std::nullopt;
@@ -258,8 +274,10 @@ SavedRecords readTrailer(QByteArrayView trailer, const QImage& picture, const QS
 
     result.status = SavedRecords::Status::Valid;
     result.sheet.lines = saved->sheet.lines;
-    // Words beside a line are no pixels of the picture: nothing to check them by.
+    // Words beside a line and the key are no pixels of the picture: nothing to
+    // check them by.
     result.sheet.margins = saved->sheet.margins;
+    result.sheet.key = saved->sheet.key;
     if (pixelCheck(picture, headerBand) == saved->headerCheck)
         result.sheet.header = saved->sheet.header;
     else
@@ -343,16 +361,27 @@ QByteArray sheetBlock(const chart::Sheet& sheet, const QImage& saved)
         margins.text(text);
         ++lines;
     }
+    // Version 2's tail: the margins' count, the margins, then the key.
+    const bool tail = lines || sheet.key;
     Writer count;
-    if (lines)
+    if (tail)
         count.u8(quint8(lines));
-    const QByteArray payload = w.bytes() + cells.bytes() + count.bytes() + margins.bytes();
+    Writer key;
+    if (tail) {
+        key.u8(sheet.key ? 1 : 0);
+        if (sheet.key) {
+            key.u8(quint8(sheet.key->tonic.letter));
+            key.u8(quint8(sheet.key->tonic.alter + 1));
+            key.u8(sheet.key->minor ? 1 : 0);
+        }
+    }
+    const QByteArray payload = w.bytes() + cells.bytes() + count.bytes() + margins.bytes() + key.bytes();
     if (payload.size() > BlockPayloadLimit)
         return QByteArray();
 
     Writer head;
     QByteArray block = BlockMagic.toByteArray();
-    head.u32(lines ? BlockVersionWithMargins : BlockVersion);
+    head.u32(tail ? BlockVersionWithMargins : BlockVersion);
     head.u32(quint32(payload.size()));
     head.u64(digestCheck(payload));
     return block + head.bytes() + payload;

@@ -66,6 +66,7 @@ QString TForm1::gridTextToOpen()
     // corrected, the sheet transposed or loaded).
     const chart::Sheet now = document().sheet();
     if (GridTextSheet && GridTextSheet->cells == now.cells && GridTextSheet->margins == now.margins
+        && GridTextSheet->key == now.key
         && GridTextSheet->header == now.header)
         return GridText;
     if (!chart::anyMeasure(now.cells) && now.header == chart::Header())
