@@ -51,7 +51,7 @@ void printJob(benchmark::State& state, const QImage& picture)
         const std::unique_ptr<ui::Printer> service = ui::makePrinter(std::move(printer));
         const QRect target = files::printRectangle(service->pageSizePixels(), ui::Orientation::Landscape);
         service->setOrientation(ui::Orientation::Landscape);
-        service->printPicture(picture, target);
+        service->printPage({picture, {}}, target);
     }
     state.counters["pdf_bytes"] = double(QFileInfo(path).size());
 }

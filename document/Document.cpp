@@ -115,15 +115,20 @@ HeaderTexts Document::headerFor(const chart::Sheet& s, bool keepFields) const
 
 QList<int> Document::pictureOnlyCells(const std::function<QImage()>& blankSheet) const
 {
+    return document::pictureOnlyCells(picture_, records(), blankSheet);
+}
+
+QList<int> pictureOnlyCells(const QImage& sheetPicture, const chart::Cells& cells,
+                            const std::function<QImage()>& blankSheet)
+{
     // A cell holds chords nobody recorded when, inside its grid lines, its pixels
     // are not those of the blank sheet (the file's, as clearing a cell uses it).
     // A white cell holds nothing either: below a loaded sheet of fewer lines the
     // cells are white, the last line saved giving their top grid line.
-    const QImage picture = picture_.convertToFormat(QImage::Format_RGB32);
+    const QImage picture = sheetPicture.convertToFormat(QImage::Format_RGB32);
     QImage white(sheet::CellWidth - 1, sheet::CellHeight - 1, QImage::Format_RGB32);
     white.fill(Qt::white);
     QImage blank;   // read once a cell calls for it: a sheet recorded throughout does not
-    const chart::Cells& cells = records();
     QList<int> unknown;
     for (int i = 0; i < chart::CellCount; ++i) {
         const QRect inside = sheet::stampDestination(sheet::cellOf(i)).adjusted(1, 1, 0, 0);

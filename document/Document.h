@@ -84,4 +84,8 @@ private:
     std::unique_ptr<History> history_;
 };
 
+// The same rule for any sheet picture and the records of its cells.
+QList<int> pictureOnlyCells(const QImage& sheetPicture, const chart::Cells& cells,
+                            const std::function<QImage()>& blankSheet);
+
 } // namespace document

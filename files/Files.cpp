@@ -2,12 +2,46 @@
 #include "chart/Grid.h"
 #include "files/SheetBlock.h"
 #include "sheet/Geometry.h"
+#include "ui/Guard.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <QPainter>
 
 namespace files {
+
+namespace {
+
+QString number(qint64 n)
+{
+    return QLocale(QLocale::French).toString(n);
+}
+
+} // namespace
+
+chart::Sheet readChordProFile(const QString& fileName, QString& note)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ui::Error(QStringLiteral("Impossible d'ouvrir « %1 » : %2").arg(fileName, file.errorString()));
+    // A grid is a few kilobytes: what lies past the longest text read tells only
+    // that the file is too long.
+    const QByteArray bytes = file.read(chart::MaxTextLength + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw ui::Error(QStringLiteral("Impossible de lire « %1 » : %2").arg(fileName, file.errorString()));
+    const chart::Result<chart::Sheet> read = chart::readGridFile(bytes, note);
+    if (!read) {
+        const chart::Error& e = read.error();
+        QString why = e.message;
+        if (bytes.size() > chart::MaxTextLength)
+            why = chart::where(e.line, e.measure) + QStringLiteral("le fichier fait %1 octets ; une grille en admet %2 au plus.")
+                      .arg(number(std::max<qint64>(file.size(), bytes.size())), number(chart::MaxTextLength));
+        throw ui::Error(QStringLiteral("« %1 » n'a pas pu être lu comme une grille d'accords.\n%2").arg(fileName, why));
+    }
+    return read.value();
+}
 
 QString unreadChordsIn(const QString& fileName)
 {

@@ -1,10 +1,19 @@
 #pragma once
 // Rules of saving, loading and printing that need no window: the questions and
 // messages, and the picture that leaves the program.
+#include "chart/Measure.h"
+
 #include <QImage>
 #include <QString>
 
 namespace files {
+
+// The sheet a ChordPro file holds. `note` tells how its text was decoded when its
+// bytes were not all UTF-8. Throws ui::Error, in French, naming the file and the
+// reason: it cannot be opened or read, or it does not read as a grid (with the
+// line and measure at fault).
+chart::Sheet readChordProFile(const QString& fileName, QString& note);
+
 
 // The Yes/No question asked before saving.
 QString saveQuestion();

@@ -412,11 +412,8 @@ QByteArray bmpWithTrailer(QByteArray bmp, const QByteArray& trailer)
     return bmp;
 }
 
-void writeBmp(const QImage& picture, const QString& path, const QByteArray& trailer)
+QByteArray bmpBytes(const QImage& picture, const QByteArray& trailer, const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        cannotWrite(path, QStringLiteral("c'est un dossier"));
     const QImage rows = picture.convertToFormat(QImage::Format_RGB32);
     // The whole file is made in memory first, so that the trailer's length is
     // known when the file size is written.
@@ -425,7 +422,14 @@ void writeBmp(const QImage& picture, const QString& path, const QByteArray& trai
     QImageWriter writer(&encoded, "bmp");
     if (!writer.write(rows))
         cannotWrite(path, QStringLiteral("l'image n'a pas pu être codée"));
-    writeFile(trailer.isEmpty() ? encoded.data() : bmpWithTrailer(encoded.data(), trailer), path);
+    return trailer.isEmpty() ? encoded.data() : bmpWithTrailer(encoded.data(), trailer);
+}
+
+void writeBmp(const QImage& picture, const QString& path, const QByteArray& trailer)
+{
+    if (QFileInfo(path).isDir())
+        cannotWrite(path, QStringLiteral("c'est un dossier"));
+    writeFile(bmpBytes(picture, trailer, path), path);
 }
 
 void writeFile(const QByteArray& bytes, const QString& path)

@@ -40,6 +40,8 @@ QByteArray bmpWithTrailer(QByteArray bmp, const QByteArray& trailer);
 // A `trailer` follows the pixels (see bmpWithTrailer); the pixels and the
 // headers but the file size are those of the file without it.
 void writeBmp(const QImage& picture, const QString& path, const QByteArray& trailer = QByteArray());
+// The bytes writeBmp puts in the file `path` (named in errors).
+QByteArray bmpBytes(const QImage& picture, const QByteArray& trailer, const QString& path);
 // `bytes` as the whole of the file `path`, replacing it only once all is written;
 // throws ui::Error naming the file and the reason when it cannot be.
 void writeFile(const QByteArray& bytes, const QString& path);

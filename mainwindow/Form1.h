@@ -11,6 +11,7 @@
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "document/Document.h"
+#include "render/Page.h"
 #include "mainwindow/Form1Fields.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
@@ -63,6 +64,9 @@ public:
     // The sheet as a print shows it: the header strip put in at `left` of a copy,
     // the sheet itself left as it is.
     QImage sheetWithHeaderStrip(int left);
+    // The sheet as a page draws it at any resolution: its picture, records, lines
+    // and, while the fields show, their texts.
+    render::SheetView sheetView() const;
 
     // The sheet the window shows and edits; the rows saving and printing keep are
     // its SheetHeight.
@@ -208,6 +212,8 @@ public:
     QList<int> pictureOnlyCells();
     // Writes the sheet's recorded measures and header as a ChordPro file.
     void ExportChordPro(QObject* Sender);
+    // The sheet as one A4 landscape PDF page, the page the command line writes.
+    void ExportPdf(QObject* Sender);
 
     // --- transposing the sheet (mainwindow/Form1_Transpose.cpp) ---------------------------
     void TransposerClick(QObject* Sender);

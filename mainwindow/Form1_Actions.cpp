@@ -64,6 +64,8 @@ const std::vector<CommandSpec>& commands()
          Offered::Sheet},
         {"ExportChordPro", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, u8("Exporter en ChordPro…"),
          &TForm1::ExportChordPro, Offered::Sheet},
+        {"ExportPdf", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, u8("Exporter en PDF…"), &TForm1::ExportPdf,
+         Offered::Sheet},
         {"Quitter", {K(Qt::CTRL | Qt::Key_Q)}, u8("Quitter"), &TForm1::QuitterClick},
     };
     return c;

@@ -15,15 +15,6 @@
 #include <QLocale>
 #include <QPainter>
 
-namespace {
-
-QString number(qint64 n)
-{
-    return QLocale(QLocale::French).toString(n);
-}
-
-} // namespace
-
 GridWindow* TForm1::gridWindow() const
 {
     return static_cast<GridWindow*>(gridWindow_.data());
@@ -101,31 +92,15 @@ void TForm1::loadChordPro(const QString& fileName)
 {
     // Nothing changes before the file has been read as a grid: an error leaves the
     // sheet, its history and the composer as they were.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ui::Error(QStringLiteral("Impossible d'ouvrir « %1 » : %2").arg(fileName, file.errorString()));
-    // A grid is a few kilobytes: what lies past the longest text read tells only
-    // that the file is too long.
-    const QByteArray bytes = file.read(chart::MaxTextLength + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw ui::Error(QStringLiteral("Impossible de lire « %1 » : %2").arg(fileName, file.errorString()));
     QString note;   // how the text was decoded, when its bytes were not all UTF-8
-    const chart::Result<chart::Sheet> read = chart::readGridFile(bytes, note);
-    if (!read) {
-        const chart::Error& e = read.error();
-        QString why = e.message;
-        if (bytes.size() > chart::MaxTextLength)
-            why = chart::where(e.line, e.measure) + QStringLiteral("le fichier fait %1 octets ; une grille en admet %2 au plus.")
-                      .arg(number(std::max<qint64>(file.size(), bytes.size())), number(chart::MaxTextLength));
-        throw ui::Error(QStringLiteral("« %1 » n'a pas pu être lu comme une grille d'accords.\n%2").arg(fileName, why));
-    }
+    const chart::Sheet read = files::readChordProFile(fileName, note);
     const QImage blank = readBlankSheet();
     // As any load: the composer reset and the signs home, then the new sheet.
     cancelCellEditor();
     const int lines = document().lines();
     RAZ(this);
     ResetSignPositions(this);
-    stampSheet(read.value(), blank, document::loadStep(QFileInfo(fileName).fileName()), false, lines);
+    stampSheet(read, blank, document::loadStep(QFileInfo(fileName).fileName()), false, lines);
     document().setFileName(fileName);
     history().markSaved();
     focusSheet();

@@ -3,10 +3,14 @@
 #include "mainwindow/Export.h"
 #include "files/Files.h"
 #include "files/Print.h"
+#include "files/Pictures.h"
+#include "files/SheetPage.h"
+#include "render/Page.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 
 #include <QFileInfo>
+#include <QPainter>
 
 void TForm1::ImpriClick(QObject*)
 {
@@ -44,7 +48,35 @@ void TForm1::ImpriClick(QObject*)
     printer->setOrientation(orientation);
     {
         const files::ExportScope picture(ExportImage, files::exportPicture(sheetPicture, document().sheetHeight()));
-        printer->printPicture(picture.picture(), target);
+        // The page draws the same sheet at the printer's resolution: chords and
+        // header as text, lines as lines.
+        const render::SheetView view = sheetView();
+        printer->printPage({picture.picture(), [view](QPainter& p, const QRectF& r) { render::drawSheet(p, view, r); }},
+                           target);
     }
     services().dialogs->inform(pdf ? files::pdfPrintedMessage(pdfName) : files::printedMessage());
+}
+
+render::SheetView TForm1::sheetView() const
+{
+    const document::Document& doc = document();
+    std::optional<sheet::HeaderTexts> header;
+    if (doc.fields().shown)
+        header = doc.texts();
+    return {doc.picture(), doc.records(), doc.lines(), header};
+}
+
+void TForm1::ExportPdf(QObject*)
+{
+    const files::PaletteFocus palette(*this);
+    const QString chosen = chooseFile(QStringLiteral("pdf"), true);
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = files::pdfFileName(chosen);
+    if (!mayWriteAs(chosen, fileName))
+        return;
+    const chart::Sheet s = document().sheet();
+    const QString title = s.header.title.value_or(QFileInfo(document().fileName()).completeBaseName());
+    files::writeFile(files::sheetPdf(sheetView(), QPageLayout::Landscape, title), fileName);
+    services().dialogs->inform(QStringLiteral("La grille a été exportée en PDF dans « %1 ».").arg(fileName));
 }

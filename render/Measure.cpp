@@ -5,10 +5,12 @@
 #include "layout/Roster.h"
 #include "sheet/Geometry.h"
 #include "sheet/Signs.h"
+#include "ui/ColourRects.h"
 #include "ui/Fonts.h"
 #include "ui/Painting.h"
 
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -78,11 +80,109 @@ const QFont& labelFont(const sheet::LabelLook& look)
     return *found;
 }
 
+// A picture as filled rectangles, for a painter that scales it or keeps shapes
+// (a PDF page, a printer): sharp at any size, and lines stay lines. Transparent
+// pixels are left out; an opaque picture covers its whole box, white included.
+struct Shapes {
+    std::vector<ui::ColourRect> rects;
+    bool opaque = true;
+};
+
+const Shapes& shapesOf(const QImage& image)
+{
+    static QHash<qint64, Shapes> cache;
+    auto found = cache.find(image.cacheKey());
+    if (found != cache.end())
+        return *found;
+    Shapes shapes;
+    shapes.opaque = !image.hasAlphaChannel();
+    QImage marked = image.convertToFormat(QImage::Format_ARGB32);
+    if (!shapes.opaque) {
+        // The rectangles skip white: white that covers is kept as a white a hair
+        // off, what lets the picture beneath through as white.
+        constexpr QRgb White = 0xFFFFFFFF, CoveringWhite = 0xFFFEFEFE;
+        for (int y = 0; y < marked.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(marked.scanLine(y));
+            for (int x = 0; x < marked.width(); ++x)
+                row[x] = qAlpha(row[x]) < 128 ? White : row[x] == White ? CoveringWhite : row[x] | 0xFF000000u;
+        }
+    }
+    shapes.rects = ui::colourRects(marked);
+    return *cache.insert(image.cacheKey(), shapes);
+}
+
+bool keepsShapes(const QPainter& p)
+{
+    return p.transform().type() > QTransform::TxTranslate
+        || (p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster);
+}
+
 void drawPicture(QPainter& p, const QImage& image, const QRect& box, bool centred)
 {
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
-    p.drawImage(box.topLeft() + ui::pictureOffset(box.size(), image.size(), centred), image);
+    const QPoint at = box.topLeft() + ui::pictureOffset(box.size(), image.size(), centred);
+    if (keepsShapes(p)) {
+        const Shapes& shapes = shapesOf(image);
+        p.setPen(Qt::NoPen);
+        if (shapes.opaque)
+            p.fillRect(QRect(at, image.size()), Qt::white);
+        for (const ui::ColourRect& r : shapes.rects) {
+            p.setBrush(QColor::fromRgb(r.colour));
+            p.drawRect(QRectF(r.rect.translated(at)));
+        }
+    } else {
+        p.drawImage(at, image);
+    }
+    p.restore();
+}
+
+// The division lines of each template, from end to end through the pixel
+// centres, in the template's pixels: drawn as lines where the picture would
+// show its stairs of grey pixels.
+struct Division {
+    int x0, y0, x1, y1;
+};
+constexpr Division Rising{1, 81, 127, 1};
+constexpr Division Divisions[][2] = {
+    {}, {Rising}, {Rising, {64, 41, 127, 81}}, {Rising, {1, 1, 64, 41}}, {Rising, {1, 1, 127, 81}}, {}, {}};
+constexpr QRgb DivisionGrey = 0xFF808080u, DivisionSilver = 0xFFC0C0C0u;
+
+void drawTemplate(QPainter& p, int templ, const QImage& image)
+{
+    if (!keepsShapes(p)) {
+        drawPicture(p, image, QRect(QPoint(0, 0), image.size()), false);
+        return;
+    }
+    // The frame and whatever else the picture holds, but the divisions' pixels;
+    // made once, as its shapes are kept by the picture's key.
+    static QHash<qint64, QImage> frames;
+    auto found = frames.find(image.cacheKey());
+    if (found == frames.end()) {
+        QImage bare = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < bare.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bare.scanLine(y));
+            for (int x = 0; x < bare.width(); ++x)
+                if (row[x] == DivisionGrey || row[x] == DivisionSilver)
+                    row[x] = 0xFFFFFFFFu;
+        }
+        found = frames.insert(image.cacheKey(), bare);
+    }
+    // Only its lines: the white under them is the measure's own (drawMeasure),
+    // and a white box edge against a line could grey it where a page is rasterised.
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (const ui::ColourRect& r : shapesOf(*found).rects) {
+        p.setBrush(QColor::fromRgb(r.colour));
+        p.drawRect(QRectF(r.rect));
+    }
+    p.restore();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgb(DivisionGrey), 1.0, Qt::SolidLine, Qt::FlatCap));
+    for (const Division& d : Divisions[templ - 1])
+        if (d.x1 > d.x0)
+            p.drawLine(QPointF(d.x0 + 0.5, d.y0 + 0.5), QPointF(d.x1 + 0.5, d.y1 + 0.5));
     p.restore();
 }
 
@@ -99,8 +199,7 @@ void drawLayer(QPainter& p, const chart::Measure& m, const Layer& layer)
 {
     switch (layer.kind) {
     case Layer::Template: {
-        const QImage& image = picture(("Img" + std::to_string(m.templ)).c_str());
-        drawPicture(p, image, QRect(QPoint(0, 0), image.size()), false);
+        drawTemplate(p, m.templ, picture(("Img" + std::to_string(m.templ)).c_str()));
         return;
     }
     case Layer::Slot: {
@@ -136,7 +235,7 @@ void drawMeasure(QPainter& p, const chart::Measure& m, const QRectF& target)
     if (m.templ < 1 || m.templ > composer::TemplateCount)
         return;
     std::vector<Layer> layers;
-    layers.push_back({int(layout::index(layout::templatePictures[m.templ - 1])), Layer::Template});
+    layers.push_back({int(layout::index(layout::templatePictures[m.templ - 1])), Layer::Template, nullptr, {}, nullptr});
     const std::span<const composer::SlotPlace> specs = composer::slotsOf(m.templ);
     for (size_t i = 0; i < specs.size(); ++i)
         layers.push_back({stackRank(specs[i].name), Layer::Slot, &specs[i],
@@ -155,8 +254,13 @@ void drawMeasure(QPainter& p, const chart::Measure& m, const QRectF& target)
     if (p.transform().type() > QTransform::TxTranslate)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(templ, Qt::IntersectClip);
-    // What the composer band shows where a picture leaves it uncovered.
-    p.fillRect(templ, QColor::fromRgb(composer::BandColour));
+    if (keepsShapes(p)) {
+        // Drawn as shapes, the template's lines come alone: white inside them.
+        p.fillRect(templ.adjusted(1, 1, -1, -1), Qt::white);
+    } else {
+        // What the composer band shows where a picture leaves it uncovered.
+        p.fillRect(templ, QColor::fromRgb(composer::BandColour));
+    }
     for (const Layer& layer : layers)
         drawLayer(p, m, layer);
     p.restore();

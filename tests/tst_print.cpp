@@ -5,6 +5,7 @@
 #include "files/Pictures.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
+#include "render/Page.h"
 #include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 #include "ui/ColourRects.h"
@@ -499,7 +500,8 @@ void TestPrint::printToPdfWithoutPrinter()
     // Only the PDF is left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grille.pdf")});
 
-    // An A4 portrait page, the three lines stretched over the portrait rectangle.
+    // An A4 portrait page, the three lines as wide as the portrait rectangle,
+    // their proportions kept, centred in its height.
     QProcess render;
     render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-gray"),
                             QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
@@ -507,7 +509,9 @@ void TestPrint::printToPdfWithoutPrinter()
     const QImage page(dir.filePath(QStringLiteral("page.pgm")));
     QVERIFY2(std::abs(page.width() - 620) <= 1 && std::abs(page.height() - 877) <= 1,
              qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
-    const QRect inside(100 / 8, 300 / 8, 4760 / 8, 4662 / 8);
+    const QRectF portrait(100 / 8.0, 300 / 8.0, 4760 / 8.0, 4662 / 8.0);
+    const QRect inside = ui::fittedInside(portrait, QSizeF(1025, 274)).toRect();
+    QCOMPARE(inside.width(), int(portrait.width()));
     const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(testing::darkPixels(rgb, QRect(0, 0, page.width(), inside.top() - 1), 250), 0);
     QCOMPARE(testing::darkPixels(rgb, QRect(0, inside.bottom() + 4, page.width(), page.height() - inside.bottom() - 4), 250), 0);
@@ -779,7 +783,7 @@ void TestPrint::qtPrinterFailures()
     printer->setOrientation(Orientation::Portrait);
     QString error;
     try {
-        printer->printPicture(testing::gridPicture(1025, 684), target);
+        printer->printPage({testing::gridPicture(1025, 684), {}}, target);
     } catch (const ui::Error& e) {
         error = e.message();
     }
@@ -795,9 +799,31 @@ void TestPrint::qtPrinterFailures()
         qprinter->setOutputFileName(good);
         printer = ui::makePrinter(std::move(qprinter));
     }
-    printer->printPicture(testing::gridPicture(1025, 684), target);
+    printer->printPage({testing::gridPicture(1025, 684), {}}, target);
     QVERIFY(testing::readFile(good).trimmed().endsWith("%%EOF"));
 }
+
+namespace {
+
+// What pdftotext reads on the page, or an empty text without poppler-utils.
+QString pdfText(const QString& pdf)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    run.waitForFinished(60000);
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The rows of pdffonts for each font of the file.
+QStringList pdfFonts(const QString& pdf)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdffonts"), {pdf});
+    run.waitForFinished(60000);
+    return QString::fromUtf8(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+}
+
+} // namespace
 
 void TestPrint::printToPdf()
 {
@@ -822,7 +848,6 @@ void TestPrint::printToPdf()
     TForm1 form(ui::Services{&dialogs, printer.get(), &browser, &pointer, {}, &dialogs});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage printed = printedSheet(form);
     dialogs.answers = {Answer::Yes};
     form.ImpriClick(testing::parts(form).Impri);
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
@@ -851,8 +876,12 @@ void TestPrint::printToPdf()
     if (qEnvironmentVariableIsSet("HARMOBLOC_KEEP_PRINT"))
         page.save(qEnvironmentVariable("HARMOBLOC_KEEP_PRINT"));
 
-    // The rectangle at 600 dpi, fitted to the landscape page, at a quarter.
-    const QRect onPage = ui::fitToPage(files::printRectangle(a4, Orientation::Landscape), a4.transposed());
+    // The rectangle at 600 dpi, fitted to the landscape page, the sheet's shape
+    // kept inside it, at a quarter.
+    const QRect onPage = ui::fittedInside(QRectF(ui::fitToPage(files::printRectangle(a4, Orientation::Landscape),
+                                                               a4.transposed())),
+                                          QSizeF(1025, 684))
+                             .toRect();
     const double left = onPage.left() / 4.0, top = onPage.top() / 4.0;
     const double sx = onPage.width() / 4.0 / 1025, sy = onPage.height() / 4.0 / 684;
     auto px = [&](double sheetX) { return int(left + (sheetX + 0.5) * sx); };
@@ -879,70 +908,17 @@ void TestPrint::printToPdf()
         QVERIFY(darkestInColumn(page, x, y + 3, y + 6) == 255 || j == 8);
     }
 
-    // At the job's own 600 dpi the page shows the sheet's pixels repeated: no
-    // smoothing and no compression loss. The page may place the picture a fraction
-    // of a pixel off, so a pixel may blend the colours of its immediate neighbours,
-    // and nothing more: blur or JPEG ringing would reach further from the edges.
-    const QImage sheetPixels = files::exportPicture(printed, 684)
-                                   .scaled(onPage.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    for (const QPoint corner : {onPage.topLeft(), onPage.bottomRight() - QPoint(899, 699)}) {
-        const QRect area(corner - QPoint(20, 20), QSize(940, 740));
-        QProcess crop;
-        crop.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
-                              QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"),
-                              QString::number(area.y()), QStringLiteral("-W"), QString::number(area.width()),
-                              QStringLiteral("-H"), QString::number(area.height()), QStringLiteral("-singlefile"), pdf,
-                              dir.filePath(QStringLiteral("crop"))});
-        QVERIFY(crop.waitForFinished(120000));
-        const QImage rendered = QImage(dir.filePath(QStringLiteral("crop.png"))).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(rendered.size(), area.size());
-        QFile::remove(dir.filePath(QStringLiteral("crop.png")));
-        // The sheet's pixel under a rendered one, for a shift of the picture.
-        auto expectedAt = [&](int x, int y, const QPoint& shift) -> std::optional<QRgb> {
-            const QPoint p = area.topLeft() + QPoint(x, y) - onPage.topLeft() - shift;
-            if (p.x() < 0 || p.y() < 0 || p.x() >= onPage.width() || p.y() >= onPage.height())
-                return std::nullopt;   // off the picture: the page is white there
-            return sheetPixels.pixel(p);
-        };
-        auto valueAt = [&](int x, int y, const QPoint& shift) {
-            return expectedAt(x, y, shift).value_or(0xFFFFFFFF);
-        };
-        QPoint best;
-        int fewest = INT_MAX;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                int wrong = 0;
-                for (int y = 0; y < area.height(); y += 3)
-                    for (int x = 0; x < area.width(); x += 3)
-                        wrong += rendered.pixel(x, y) != valueAt(x, y, QPoint(dx, dy));
-                if (wrong < fewest)
-                    fewest = wrong, best = QPoint(dx, dy);
-            }
-        int exact = 0, blended = 0, foreign = 0;
-        for (int y = 1; y < area.height() - 1; ++y)
-            for (int x = 1; x < area.width() - 1; ++x) {
-                const QRgb got = rendered.pixel(x, y);
-                if (got == valueAt(x, y, best)) {
-                    ++exact;
-                    continue;
-                }
-                int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-                for (int ny = -1; ny <= 1; ++ny)
-                    for (int nx = -1; nx <= 1; ++nx) {
-                        const QRgb n = valueAt(x + nx, y + ny, best);
-                        const int c[3] = {qRed(n), qGreen(n), qBlue(n)};
-                        for (int i = 0; i < 3; ++i)
-                            lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
-                    }
-                const int g[3] = {qRed(got), qGreen(got), qBlue(got)};
-                bool within = true;
-                for (int i = 0; i < 3; ++i)
-                    within = within && g[i] >= lo[i] - 2 && g[i] <= hi[i] + 2;
-                ++(within ? blended : foreign);
-            }
-        QCOMPARE(foreign, 0);
-        QVERIFY2(exact > 20 * blended, qPrintable(QStringLiteral("%1 exact, %2 blended").arg(exact).arg(blended)));
-    }
+    // The page is drawn, not pictured: the header's texts are text in embedded
+    // fonts, and no picture lies on a page whose every cell is known.
+    QCOMPARE(rows.size(), 2);
+    const QString text = pdfText(pdf);
+    for (const QString& field : {QStringLiteral("MesureTempo"), QStringLiteral("Titre de la chanson..."),
+                                 QStringLiteral("Auteur du Titre")})
+        QVERIFY2(text.contains(field), qPrintable(text));
+    const QStringList fonts = pdfFonts(pdf);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString& font : fonts)
+        QVERIFY2(font.contains(QStringLiteral(" yes ")), qPrintable(font));
 }
 
 void TestPrint::sharpLinesAtEveryResolution_data()
@@ -983,14 +959,21 @@ void TestPrint::sharpLinesAtEveryResolution()
     QImageReader::setAllocationLimit(limit);
     QVERIFY(!page.isNull());
     QCOMPARE(page.format(), QImage::Format_Grayscale8);
-    const QImage sheetPixels = files::exportPicture(testing::parts(*f.form).Vu->image(), sheet::Height);
+    // The sheet as the page draws it, at its own size.
+    const document::Document& doc = f.form->document();
+    const QImage sheetPixels =
+        render::sheetImage({doc.picture(), doc.records(), doc.lines(), doc.texts()}, 1);
 
     // Where the sheet's pixel edges fall on this raster.
     const QSize a4 = ui::makePdfPrinter(pdf)->pageSizePixels();
-    const QRect onPage = ui::fitToPage(files::printRectangle(a4, Orientation::Landscape), a4.transposed());
+    // The sheet keeps its shape: as large as the print rectangle lets it, centred.
+    const QRect onPage = ui::fittedInside(QRectF(ui::fitToPage(files::printRectangle(a4, Orientation::Landscape),
+                                                               a4.transposed())),
+                                          QSizeF(sheet::Width, sheet::Height))
+                             .toRect();
     const double scale = dpi / 600.0;
-    auto edgeX = [&](int x) { return (onPage.left() + int(x * qint64(onPage.width()) / sheet::Width)) * scale; };
-    auto edgeY = [&](int y) { return (onPage.top() + int(y * qint64(onPage.height()) / sheet::Height)) * scale; };
+    auto edgeX = [&](int x) { return (onPage.left() + x * double(onPage.width()) / sheet::Width) * scale; };
+    auto edgeY = [&](int y) { return (onPage.top() + y * double(onPage.height()) / sheet::Height) * scale; };
     QVERIFY(std::abs(page.width() - a4.height() * scale) <= 1);
 
     // Across a line along one row or column: black or white only, and one black

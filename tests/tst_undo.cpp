@@ -566,7 +566,7 @@ void TestUndo::cellCommandsNeedACellAndACopy()
     f.click(cellCentre(3, 3));
     f.key(Qt::Key_V, Qt::ControlModifier);
     nothingHappens("paste with nothing copied");
-    QCOMPARE(contextMenu(f, cellCentre(3, 3), 2), (QList<bool>{true, true, false, true, true, true, true}));
+    QCOMPARE(contextMenu(f, cellCentre(3, 3), 2), (QList<bool>{true, true, false, true, true, true, true, true}));
     nothingHappens("paste entry with nothing copied");
     f.key(Qt::Key_C, Qt::ControlModifier);   // cell (3, 3), blank
 
@@ -576,7 +576,7 @@ void TestUndo::cellCommandsNeedACellAndACopy()
         f.key(Qt::Key_Delete);
         f.key(Qt::Key_V, Qt::ControlModifier);
         nothingHappens("clear or paste without a current cell");
-        QCOMPARE(contextMenu(f, at, 0), (QList<bool>{false, false, false, false, true, true, true}));
+        QCOMPARE(contextMenu(f, at, 0), (QList<bool>{false, false, false, false, true, true, true, true}));
         nothingHappens("menu without a current cell");
     }
 }
@@ -589,12 +589,12 @@ void TestUndo::contextMenuEntries()
     stamp(f, 1, 0);
     const QImage measure = testing::parts(w).Vu->image().copy(cellArea(1, 0));
 
-    QCOMPARE(contextMenu(f, cellCentre(1, 0), 1), (QList<bool>{true, true, false, true, true, true, true}));   // Copier
+    QCOMPARE(contextMenu(f, cellCentre(1, 0), 1), (QList<bool>{true, true, false, true, true, true, true, true}));   // Copier
     QCOMPARE(testing::parts(w).CopiedCell, measure);
     // The right press made its cell current, as any press does.
     QCOMPARE(QPoint(testing::parts(w).SheetX, testing::parts(w).SheetY), cellCentre(1, 0) - QPoint(6, 307));
 
-    QCOMPARE(contextMenu(f, cellCentre(3, 4), 2), (QList<bool>{true, true, true, true, true, true, true}));    // Coller
+    QCOMPARE(contextMenu(f, cellCentre(3, 4), 2), (QList<bool>{true, true, true, true, true, true, true, true}));    // Coller
     QCOMPARE(testing::parts(w).Vu->image().copy(cellArea(3, 4)), measure);
     QCOMPARE(w.history().undoText(), document::pasteStep({3, 4}));
 
@@ -614,7 +614,8 @@ void TestUndo::contextMenuEntries()
     QCOMPARE(texts, (QStringList{QStringLiteral("Effacer la mesure\tDel"), QStringLiteral("Copier la mesure\tCtrl+C"),
                                  QStringLiteral("Coller la mesure\tCtrl+V"), QStringLiteral("Corriger la mesure\tEntrée"),
                                  QStringLiteral("Saisir la grille\tCtrl+E"), QString::fromUtf8("Transposer\u2026\tCtrl+T"),
-                                 QStringLiteral("Exporter en ChordPro…\tCtrl+Shift+E")}));
+                                 QStringLiteral("Exporter en ChordPro…\tCtrl+Shift+E"),
+                                 QStringLiteral("Exporter en PDF…\tCtrl+Shift+P")}));
 }
 
 void TestUndo::menuShortcuts_data()
@@ -708,6 +709,7 @@ void TestUndo::commandsRunAlikeFromEveryRoute_data()
     row("SaisGrille", true, 4, "Ctrl+E");
     row("Transposer", true, 5, "Ctrl+T");
     row("ExportChordPro", false, 6, "Ctrl+Shift+E");
+    row("ExportPdf", false, 7, "Ctrl+Shift+P");
     row("Quitter", false, -1, "Ctrl+Q");
 }
 

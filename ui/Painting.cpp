@@ -147,6 +147,14 @@ QPoint pictureOffset(QSize box, QSize image, bool centred)
     return QPoint((box.width() - image.width()) / 2, (box.height() - image.height()) / 2);
 }
 
+QRectF fittedInside(const QRectF& area, const QSizeF& size)
+{
+    if (size.isEmpty() || area.isEmpty())
+        return QRectF(area.center(), QSizeF());
+    const QSizeF scaled = size.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRectF(area.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
+}
+
 void drawLineEdit(QPainter& p, const QRect& rect, const LineEditStyle& s, const QString& text)
 {
     // Qt's line edit keeps 2 pixels each side of the text and 1 above and below.

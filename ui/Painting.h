@@ -51,4 +51,8 @@ struct LineEditStyle {
 };
 void drawLineEdit(QPainter& p, const QRect& rect, const LineEditStyle& s, const QString& text);
 
+// The largest rectangle of `size`'s proportions inside `area`, centred in it: a
+// page keeps the shape of what it shows.
+QRectF fittedInside(const QRectF& area, const QSizeF& size);
+
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "ui/Guard.h"
 #include "ui/InputState.h"
 #include "ui/MessageText.h"
+#include "ui/Painting.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -233,12 +234,14 @@ public:
     {
         printer().setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
-    void printPicture(const QImage& picture, const QRect& target) override
+    void printPage(const PrintedPage& page, const QRect& target) override
     {
         QPrinter& p = printer();
-        const QRect onPage = fitToPage(target, pageSizePixels());
+        // The page keeps the sheet's shape: as large as it fits, centred.
+        const QRect onPage =
+            fittedInside(QRectF(fitToPage(target, pageSizePixels())), QSizeF(page.picture.size())).toRect();
         if (!pdfPath_.isEmpty()) {
-            writePdf(picture, onPage);
+            writePdf(page, onPage);
             return;
         }
         const bool toService = p.outputFormat() == QPrinter::NativeFormat && p.outputFileName().isEmpty();
@@ -249,7 +252,7 @@ public:
             if (const QString obstacle = pdfObstacle(p.outputFileName()); !obstacle.isEmpty())
                 cannotWritePdf(p.outputFileName(), obstacle);
         }
-        paint(p, picture, onPage);
+        paint(p, page, onPage);
         if (toService) {
             if (const QString refusal = cupsRefusal(); !refusal.isEmpty())
                 throw Error(QStringLiteral("L'impression sur « %1 » a échoué : %2").arg(name(p), refusal));
@@ -285,14 +288,17 @@ private:
         return p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty() ? shownPath(p.outputFileName())
                                                                                       : p.printerName();
     }
-    // One page with the picture stretched over onPage; throws when the job does
-    // not start or does not end well.
-    static void paint(QPrinter& p, const QImage& picture, const QRect& onPage)
+    // One page with the page drawn over onPage; throws when the job does not
+    // start or does not end well.
+    static void paint(QPrinter& p, const PrintedPage& page, const QRect& onPage)
     {
         QPainter painter;
         if (!painter.begin(&p) || p.printerState() == QPrinter::Error)
             throw Error(QStringLiteral("Impossible de démarrer l'impression sur « %1 »").arg(name(p)));
-        drawAsRects(painter, picture, onPage);
+        if (page.draw)
+            page.draw(painter, QRectF(onPage));
+        else
+            drawAsRects(painter, page.picture, onPage);
         if (!painter.end() || p.printerState() == QPrinter::Error || p.printerState() == QPrinter::Aborted)
             throw Error(QStringLiteral("L'impression sur « %1 » a échoué").arg(name(p)));
     }
@@ -326,7 +332,7 @@ private:
     }
     // The page goes to a temporary file beside the PDF, which replaces the PDF
     // only once it is complete: a failed job leaves an existing file as it was.
-    void writePdf(const QImage& picture, const QRect& onPage)
+    void writePdf(const PrintedPage& page, const QRect& onPage)
     {
         if (const QString obstacle = pdfObstacle(pdfPath_); !obstacle.isEmpty())
             cannotWritePdf(pdfPath_, obstacle);
@@ -340,7 +346,7 @@ private:
         printer_->setOutputFileName(part.fileName());
         bool painted = true;
         try {
-            paint(*printer_, picture, onPage);
+            paint(*printer_, page, onPage);
         } catch (const Error&) {
             painted = false;
         }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -40,6 +41,14 @@ public:
 
 enum class Orientation { Portrait, Landscape };
 
+// What a print job puts on its page.
+struct PrintedPage {
+    QImage picture;   // its pixels, which give its proportions
+    // Draws the same at the device's own resolution into a rectangle of the
+    // painter's coordinates; none: the picture's pixels are drawn.
+    std::function<void(QPainter& painter, const QRectF& target)> draw;
+};
+
 class Printer {
 public:
     virtual ~Printer() = default;
@@ -52,10 +61,10 @@ public:
     // Throws ui::Error when there is no printer to print on.
     virtual QSize pageSizePixels() = 0;
     virtual void setOrientation(Orientation) = 0;
-    // One job of one page with one picture stretched over target (device pixels).
-    // Throws ui::Error naming the printer or the file when the job cannot be done
-    // or is refused.
-    virtual void printPicture(const QImage& picture, const QRect& target) = 0;
+    // One job of one page: `page` drawn inside target (device pixels), as large as
+    // it fits with its proportions kept, centred. Throws ui::Error naming the
+    // printer or the file when the job cannot be done or is refused.
+    virtual void printPage(const PrintedPage& page, const QRect& target) = 0;
     // A printer that writes its job as one page of the PDF file `path`, replacing
     // an existing file only once the new one is complete.
     virtual std::unique_ptr<Printer> pdfFile(const QString& path) = 0;

@@ -84,11 +84,12 @@ QSize ScriptedPrinter::pageSizePixels()
     return page;
 }
 
-void ScriptedPrinter::printPicture(const QImage& picture, const QRect& target)
+void ScriptedPrinter::printPage(const ui::PrintedPage& page, const QRect& target)
 {
     if (failJob)
         throw ui::Error(QStringLiteral("L'impression a échoué"));
-    pictures << picture;
+    pictures << page.picture;
+    pages << page;
     targets << target;
 }
 

@@ -63,12 +63,13 @@ public:
     bool failJob = false;               // the next jobs fail after they began
     QList<ui::Orientation> orientations;
     QList<QRect> targets;
-    QList<QImage> pictures;
+    QList<QImage> pictures;             // each page's pixels
+    QList<ui::PrintedPage> pages;
     QStringList pdfFiles;               // files asked for when there was no printer
 
     QSize pageSizePixels() override;
     void setOrientation(ui::Orientation o) override { orientations << o; }
-    void printPicture(const QImage& picture, const QRect& target) override;
+    void printPage(const ui::PrintedPage& page, const QRect& target) override;
     // A real PDF printer, so that the page written can be looked at.
     std::unique_ptr<ui::Printer> pdfFile(const QString& path) override;
 
