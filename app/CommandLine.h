@@ -1,6 +1,6 @@
 #pragma once
 // The program run from a shell to convert a song, without any window:
-//   harmobloc [--portrait] [--scale N] -o OUTPUT INPUT
+//   harmobloc [--portrait] [--scale N] [--transpose N [--key K]] -o OUTPUT INPUT
 // It reads a ChordPro file or a sheet picture and writes a PDF page, a PNG or a
 // BMP picture of the sheet, or a ChordPro file, by OUTPUT's suffix.
 #include <QStringList>
