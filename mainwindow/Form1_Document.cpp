@@ -27,6 +27,8 @@ void TForm1::bindDocumentHandlers()
         field->handlers().onChange = [this](QWidget*) { takeFieldTexts(); };
     showFields();
     showLines();
+    // On a dense screen the measures are drawn at its resolution, not enlarged.
+    Vu->setSharper([this](QPainter& p, const QRect& area) { render::drawRecordedCells(p, sheetView(), area); });
 }
 
 void TForm1::showPicture(const QRect& area)
@@ -34,7 +36,7 @@ void TForm1::showPicture(const QRect& area)
     if (area.isEmpty())
         Vu->showImageOf(&document_->picture());   // replaced, maybe with another size
     else
-        Vu->update(area);
+        Vu->changed(area);
 }
 
 void TForm1::showFields()

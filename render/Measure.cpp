@@ -113,7 +113,8 @@ const Shapes& shapesOf(const QImage& image)
 
 bool keepsShapes(const QPainter& p)
 {
-    return p.transform().type() > QTransform::TxTranslate
+    // The device transform counts a dense screen's scale too.
+    return p.deviceTransform().type() > QTransform::TxTranslate
         || (p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster);
 }
 

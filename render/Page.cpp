@@ -139,6 +139,15 @@ void drawSheet(QPainter& p, const SheetView& v, const QRectF& target)
     p.restore();
 }
 
+void drawRecordedCells(QPainter& p, const SheetView& v, const QRect& area)
+{
+    for (int i = 0; i < chart::CellCount; ++i) {
+        const QRect cell = sheet::stampDestination(sheet::cellOf(i));
+        if (cell.intersects(area) && drawnFromRecord(v, i))
+            drawMeasure(p, *v.records[size_t(i)], QRectF(cell));
+    }
+}
+
 QImage sheetImage(const SheetView& v, int scale)
 {
     scale = std::max(scale, 1);

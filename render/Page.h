@@ -40,6 +40,11 @@ QImage sheetImage(const SheetView& v, int scale);
 // as the picture shows it. Other cells are drawn as pixels when they hold any.
 bool drawnFromRecord(const SheetView& v, int cell);
 
+// The recorded cells of `v` that meet `area` of the sheet, each drawn by the
+// renderer over its cell of the picture, squeezed as the picture's cell is: a
+// screen of more device pixels than the sheet has shows them so, sharp.
+void drawRecordedCells(QPainter& p, const SheetView& v, const QRect& area);
+
 // The 1017 x 20 header strip as the window shows the three header fields over
 // the sheet `picture` while none of them has the keys: what saving and printing
 // copy into the header band.

@@ -1,5 +1,7 @@
 #include "ui/Fonts.h"
 
+#include <QGuiApplication>
+
 #include <QStringList>
 
 namespace ui {
@@ -37,6 +39,12 @@ QFont makeFont(const FontSpec& font)
     f.setPixelSize(font.pixelHeight);
     // The rounded face is heavy by design; its stand-in needs bold to look alike.
     f.setBold(font.bold || family == QLatin1String("Arial Rounded MT Bold"));
+    // On a scaled screen Qt drops the glyphs' hinting by default, which would
+    // change the letters stamped into a sheet and saved: the desktop's usual
+    // slight hinting is asked for by name there, so a sheet is the same pixels
+    // whatever the screen.
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0)
+        f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 

@@ -22,6 +22,7 @@ Picture::Picture(QWidget* parent) : Control<PlainWidget>(parent)
 void Picture::setImage(const QImage& image)
 {
     image_ = image;
+    stale_ = QRegion(image_.rect());
     if (autoSize_)
         resize(this->image().size());
     update();
@@ -30,9 +31,50 @@ void Picture::setImage(const QImage& image)
 void Picture::showImageOf(const QImage* source)
 {
     source_ = source;
+    stale_ = QRegion(image().rect());
     if (autoSize_)
         resize(image().size());
     update();
+}
+
+void Picture::setSharper(Sharper sharper)
+{
+    sharper_ = std::move(sharper);
+    sharp_ = QImage();
+    update();
+}
+
+void Picture::changed(const QRect& area)
+{
+    stale_ += area;
+    update(area.translated(pictureOffset(size(), image().size(), centered_)));
+}
+
+const QImage& Picture::sharpImage(const QRect& area, qreal ratio)
+{
+    const QImage& shown = image();
+    const QSize size = (QSizeF(shown.size()) * ratio).toSize();
+    if (sharp_.size() != size || sharp_.devicePixelRatio() != ratio) {
+        sharp_ = QImage(size, QImage::Format_RGB32);
+        sharp_.setDevicePixelRatio(ratio);
+        stale_ = QRegion(shown.rect());
+    }
+    const QRegion redraw = stale_.intersected(area);
+    if (redraw.isEmpty())
+        return sharp_;
+    QPainter p(&sharp_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (const QRect& r : redraw) {
+        p.save();
+        p.setClipRect(r);
+        p.drawImage(r, shown, r);
+        sharper_(p, r);
+        p.restore();
+    }
+    stale_ -= redraw;
+    return sharp_;
 }
 
 void Picture::setCentered(bool on)
@@ -76,7 +118,16 @@ void Picture::paintEvent(QPaintEvent* e)
     QPainter p(this);
     const QPoint at = pictureOffset(size(), shown.size(), centered_);
     const QRect dirty = e->rect().translated(-at).intersected(shown.rect());
-    p.drawImage(dirty.topLeft() + at, shown, dirty);
+    // The device painted on: a grab into a picture of the sheet's own pixels
+    // takes the pixels themselves.
+    const qreal ratio = p.device()->devicePixelRatioF();
+    if (sharper_ && ratio > 1) {
+        const QImage& sharp = sharpImage(dirty, ratio);
+        p.drawImage(QRectF(dirty.translated(at)), sharp,
+                    QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+    } else {
+        p.drawImage(dirty.topLeft() + at, shown, dirty);
+    }
     if (overlay_) {
         p.save();
         p.translate(at);

@@ -3,6 +3,11 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
+
+#include <functional>
+
+class QPainter;
 
 #include <functional>
 
@@ -24,6 +29,14 @@ public:
     void setCentered(bool on);
     void setAutoSize(bool on);
 
+    // On a screen of more than one device pixel per pixel, `sharper` draws, given a
+    // painter in the picture's pixels and an area of them, what it knows of that
+    // area better than the pixels enlarged (text at the screen's resolution, say);
+    // the rest is the picture smoothly scaled. Its drawing is kept until changed().
+    using Sharper = std::function<void(QPainter& painter, const QRect& area)>;
+    void setSharper(Sharper sharper);
+    // The pixels of `area` of the shown image changed: shown again.
+    void changed(const QRect& area);
     // A frame around `area` of the picture, drawn on screen over the image and never
     // into it; bolder while the control has the keyboard focus. An empty area shows
     // none.
@@ -49,8 +62,14 @@ private:
     void takeFocus();
     // The widget's area the mark covers, with room for its bolder look.
     QRect markArea() const;
+    // The image at the screen's resolution, drawn by the sharper, and the part of
+    // it no longer true.
+    const QImage& sharpImage(const QRect& area, qreal ratio);
     QImage image_;
     const QImage* source_ = nullptr;
+    Sharper sharper_;
+    QImage sharp_;
+    QRegion stale_;
     QRect mark_;
     Overlay overlay_;
     bool centered_ = false;

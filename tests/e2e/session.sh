@@ -141,8 +141,9 @@ start_program() {
     OX=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
     OY=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
     size=$(awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }' <<<"$info")
-    [ "$size" = 1530x995 ] || { echo "FAIL: the client area is $size, the form does not show whole"; exit 1; }
+    [ "$size" = "$((1530 * ${SCALE:-1}))x$((995 * ${SCALE:-1}))" ] \
+        || { echo "FAIL: the client area is $size, the form does not show whole"; exit 1; }
 }
 
-# Point X, Y of the form on the screen.
-at() { xdotool mousemove $((OX + $1)) $((OY + $2)); }
+# Point X, Y of the form on the screen; SCALE, when set, is the screen's scale.
+at() { xdotool mousemove $((OX + $1 * ${SCALE:-1})) $((OY + $2 * ${SCALE:-1})); }
