@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "chart/Grid.h"
+#include "chart/Key.h"
+#include "chart/Transpose.h"
 #include "document/Document.h"
 #include "files/DataFiles.h"
 #include "files/Files.h"
@@ -34,6 +36,9 @@ struct Request {
     QString input, output;
     bool portrait = false;
     int scale = 1;
+    int transpose = 0;                  // semitones, -11 to 11
+    bool transposing = false;
+    std::optional<chart::Key> key;      // the key to reach, as named
     bool help = false, version = false;
 };
 
@@ -80,6 +85,21 @@ Request parse(const QStringList& arguments)
                                      .arg(MaxScale).arg(text)};
             r.scale = n;
             scaleSeen = true;
+        } else if (a == QLatin1String("--transpose") || a.startsWith(QLatin1String("--transpose="))) {
+            const QString text = a.startsWith(QLatin1String("--transpose=")) ? a.mid(12) : value(a);
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            if (!ok || n < -11 || n > 11)
+                throw UsageError{QStringLiteral("--transpose attend un nombre entier de demi-tons de -11 à 11, "
+                                                "pas « %1 »").arg(text)};
+            r.transpose = n;
+            r.transposing = true;
+        } else if (a == QLatin1String("--key") || a.startsWith(QLatin1String("--key="))) {
+            const QString text = a.startsWith(QLatin1String("--key=")) ? a.mid(6) : value(a);
+            r.key = chart::parseKey(text);
+            if (!r.key)
+                throw UsageError{QStringLiteral("--key attend le nom d'une tonalité, comme « Bb », « F# » ou "
+                                                "« Ebm », pas « %1 »").arg(text)};
         } else if (a == QLatin1String("--")) {
             inputs << arguments.mid(i + 1);
             break;
@@ -98,6 +118,9 @@ Request parse(const QStringList& arguments)
     if (inputs.size() > 1)
         throw UsageError{QStringLiteral("un seul fichier à convertir est permis, pas %1").arg(inputs.size())};
     r.input = inputs.first();
+    if (r.key && !r.transposing)
+        throw UsageError{QStringLiteral("--key donne la tonalité atteinte par --transpose N : donnez aussi "
+                                        "--transpose")};
     (void)scaleSeen;
     return r;
 }
@@ -129,6 +152,22 @@ struct Song {
     std::optional<sheet::HeaderTexts> fields;   // the header fields' texts when they show
 };
 
+// Every recorded measure of `cells` stamped into its cell of `picture`, a
+// Format_RGB32 sheet, as the window stamps it.
+void stampCells(QImage& picture, const chart::Cells& cells)
+{
+    for (int i = 0; i < chart::CellCount; ++i) {
+        const std::optional<chart::Measure>& m = cells[size_t(i)];
+        const QImage pixels = m ? render::cellImage(*m) : QImage();
+        if (pixels.isNull())
+            continue;
+        const QRect area = sheet::stampDestination(sheet::cellOf(i));
+        for (int y = 0; y < pixels.height(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), pixels.width(),
+                        reinterpret_cast<QRgb*>(picture.scanLine(area.top() + y)) + area.left());
+    }
+}
+
 Song readSong(const QString& path, const QStringList& dataFolders, QString& note)
 {
     Song song;
@@ -142,16 +181,7 @@ Song readSong(const QString& path, const QStringList& dataFolders, QString& note
             picture = sheet::blankSheet();
         }
         picture = sheet::withRows(picture, sheet::Height).convertToFormat(QImage::Format_RGB32);
-        for (int i = 0; i < chart::CellCount; ++i) {
-            const std::optional<chart::Measure>& m = song.sheet.cells[size_t(i)];
-            const QImage pixels = m ? render::cellImage(*m) : QImage();
-            if (pixels.isNull())
-                continue;
-            const QRect area = sheet::stampDestination(sheet::cellOf(i));
-            for (int y = 0; y < pixels.height(); ++y)
-                std::copy_n(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), pixels.width(),
-                            reinterpret_cast<QRgb*>(picture.scanLine(area.top() + y)) + area.left());
-        }
+        stampCells(picture, song.sheet.cells);
         song.picture = picture;
         const chart::Header& h = song.sheet.header;
         song.fields = sheet::HeaderTexts{h.tempo.value_or(sheet::DefaultTempo),
@@ -168,6 +198,31 @@ Song readSong(const QString& path, const QStringList& dataFolders, QString& note
     // A picture shows as many lines as it holds.
     song.sheet.lines = std::clamp((picture.height() - sheet::heightForLines(0)) / sheet::CellHeight, 1, sheet::Lines);
     return song;
+}
+
+// The song moved by `semitones`, every chord spelled by its function in the key
+// reached: `named` when given, else the usual key the song's own key moves to.
+// The recorded measures are stamped again; picture-only cells stay as they are.
+// The song then records the key reached.
+void transpose(Song& song, int semitones, const std::optional<chart::Key>& named)
+{
+    chart::Sheet& s = song.sheet;
+    const chart::Reading read = chart::Reading::LettersAndSolfege;
+    const std::optional<chart::Key> from = chart::keyOf(s, read);
+    if (named && from && chart::tonicPitch(*named) != chart::tonicPitch(chart::transposedKey(*from, semitones)))
+        throw UsageError{QStringLiteral("--key %1 n'est pas la tonalité atteinte : la grille est en %2, et %3 "
+                                        "demi-ton(s) la mènent en %4")
+                             .arg(chart::keyName(*named), chart::keyName(*from))
+                             .arg(semitones)
+                             .arg(chart::keyName(chart::transposedKey(*from, semitones)))};
+    const std::optional<chart::Key> to = named ? named : from ? std::optional(chart::transposedKey(*from, semitones))
+                                                              : std::nullopt;
+    s.key = from;
+    s = to ? chart::transposed(s, semitones, *to, read)
+           : chart::transposed(s, semitones, chart::Accidentals::Sharps, read);
+    s.key = to;
+    song.picture = song.picture.convertToFormat(QImage::Format_RGB32);
+    stampCells(song.picture, s.cells);
 }
 
 render::SheetView viewOf(const Song& song)
@@ -232,9 +287,11 @@ void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
     if (QFileInfo(r.input).absoluteFilePath() == QFileInfo(r.output).absoluteFilePath())
         throw UsageError{QStringLiteral("« %1 » ne peut pas être à la fois lu et écrit").arg(r.output)};
     QString note;
-    const Song song = readSong(r.input, dataFolders, note);
+    Song song = readSong(r.input, dataFolders, note);
     if (!note.isEmpty())
         err << note << Qt::endl;
+    if (r.transposing)
+        transpose(song, r.transpose, r.key);
     QByteArray bytes;
     switch (*format) {
     case Format::Pdf: {
@@ -280,6 +337,7 @@ bool wantsCommandLine(const QStringList& arguments)
     // Qt's own options (-platform, -style...) still start the window.
     for (const QString& a : arguments)
         if (a == QLatin1String("-o") || a == QLatin1String("--output") || a.startsWith(QLatin1String("--output="))
+            || a == QLatin1String("--transpose") || a.startsWith(QLatin1String("--transpose="))
             || a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("-v")
             || a == QLatin1String("--version"))
             return true;
@@ -309,6 +367,11 @@ QString commandLineHelp()
         "                       que par un fichier complet\n"
         "  --portrait           page PDF en portrait\n"
         "  --scale N            agrandissement du PNG, de 1 à 8 (1 par défaut)\n"
+        "  --transpose N        transpose la grille de N demi-tons, de -11 à 11 ; chaque\n"
+        "                       accord est écrit dans la tonalité atteinte selon sa\n"
+        "                       fonction (C#°7 en ré mineur, F#7 en do)\n"
+        "  --key K              avec --transpose, le nom de la tonalité atteinte, qui\n"
+        "                       choisit l'écriture : Gb ou F#, Ebm ou D#m\n"
         "  -h, --help           affiche cette aide\n"
         "  -v, --version        affiche la version\n"
         "\n"

@@ -1,6 +1,6 @@
 #pragma once
 // The program run from a shell to convert a song, without any window:
-//   harmobloc [--portrait] [--scale N] -o OUTPUT INPUT
+//   harmobloc [--portrait] [--scale N] [--transpose N [--key K]] -o OUTPUT INPUT
 // It reads a ChordPro file or a sheet picture and writes a PDF page, a PNG or a
 // BMP picture of the sheet, a ChordPro file, a MusicXML score, or the sheet
 // heard as a WAV file, by OUTPUT's suffix.

@@ -68,6 +68,26 @@ void BM_WriteMusicXml(benchmark::State& state)
 }
 BENCHMARK(BM_WriteMusicXml)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
+// The key a full sheet's chords say (24 keys weighed over 64 measures), as the
+// transposition window asks for it when it opens, then the sheet spelled in
+// the key reached.
+void BM_KeyFromChords(benchmark::State& state)
+{
+    const chart::Sheet sheet = chart::readGrid(fullGrid()).value();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chart::keyFromChords(sheet));
+}
+BENCHMARK(BM_KeyFromChords)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+void BM_TransposeInKey(benchmark::State& state)
+{
+    const chart::Sheet sheet = chart::readGrid(fullGrid()).value();
+    const chart::Key to = chart::transposedKey(chart::keyOf(sheet).value_or(chart::Key()), 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chart::transposed(sheet, 2, to));
+}
+BENCHMARK(BM_TransposeInKey)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
 // A text ten times the limit is refused before it is read.
 void BM_RefuseHuge(benchmark::State& state)
 {

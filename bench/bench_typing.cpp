@@ -2,6 +2,7 @@
 // composed and stamped as one step; the grid window's preview at each key; one
 // measure typed into a cell; the whole sheet transposed.
 #include "chart/Grid.h"
+#include "chart/Transpose.h"
 #include "mainwindow/GridWindow.h"
 #include "document/History.h"
 #include "render/Measure.h"
@@ -83,7 +84,9 @@ void BM_TransposedSheet(benchmark::State& state)
         auto f = std::make_unique<testing::Fixture>();
         f->form->stampSheet(sheet, testing::parts(*f->form).Vu->image().copy(), document::typedGridStep(), true);
         state.ResumeTiming();
-        f->form->transposeSheet(2, chart::Accidentals::Sharps);
+        const chart::Sheet recorded = f->form->document().sheet();
+        const chart::Key to = chart::transposedKey(chart::keyOf(recorded).value_or(chart::Key()), 2);
+        f->form->transposeSheet(chart::transposed(recorded, 2, to), 2);
         benchmark::DoNotOptimize(testing::parts(*f->form).Vu->image().constBits());
         state.PauseTiming();
         if (f->form->history().undoText() != document::transposeStep(2))

@@ -109,6 +109,55 @@ int readQuoted(QStringView t, int at, QString& value, QString& fault)
     return int(t.size());
 }
 
+// Whether a bar starts at s[k]: "|", or ":" before one. A "|" right after "~"
+// belongs to a pair, where it is a fault the pair's reading tells.
+bool barStartsAt(QStringView s, qsizetype k)
+{
+    const bool bar = s[k] == u'|' || (s[k] == u':' && k + 1 < s.size() && s[k + 1] == u'|');
+    return bar && (k == 0 || s[k - 1] != u'~');
+}
+
+// Where the bar starting at s[k] ends: ":|", "|", then "|", "." or ":" or a volta's digits.
+qsizetype barEnd(QStringView s, qsizetype k)
+{
+    if (s[k] == u':')
+        ++k;
+    ++k;
+    if (k < s.size() && (s[k] == u'|' || s[k] == u'.' || s[k] == u':'))
+        return k + 1;
+    while (k < s.size() && s[k] >= u'0' && s[k] <= u'9')
+        ++k;
+    return k;
+}
+
+// A word without spaces, t[begin, end), as tokens. Bars typed against the chords
+// ("|Cm7|F7|", "C:|") stand apart from them; a word whose only bar is at its
+// start ("|x") stays whole, so that an unknown bar is told as one.
+void splitGlued(QStringView t, qsizetype begin, qsizetype end, int lineStart, std::vector<Token>& out)
+{
+    const QStringView word = t.mid(begin, end - begin);
+    const qsizetype lead = barStartsAt(word, 0) ? std::min(barEnd(word, 0), word.size()) : 0;
+    bool inner = false;
+    for (qsizetype k = std::max<qsizetype>(lead, 1); k < word.size() && !inner; ++k)
+        inner = barStartsAt(word, k);
+    if (!inner) {
+        out.emplace_back(word, lineStart + int(begin));
+        return;
+    }
+    qsizetype k = 0;
+    while (k < word.size()) {
+        qsizetype next = k;
+        if (barStartsAt(word, k)) {
+            next = barEnd(word, k);
+        } else {
+            while (next < word.size() && !barStartsAt(word, next))
+                ++next;
+        }
+        out.emplace_back(word.mid(k, next - k), lineStart + int(begin + k));
+        k = next;
+    }
+}
+
 std::vector<Token> tokens(const TextLine& line)
 {
     std::vector<Token> out;
@@ -139,6 +188,9 @@ std::vector<Token> tokens(const TextLine& line)
             if (note) {
                 token.kind = Token::Note;
                 token.value = t.mid(begin + 1, i - begin - 1).toString();
+            } else {
+                splitGlued(t, begin, i, line.start, out);
+                continue;
             }
         }
         token.text = t.mid(begin, i - begin);
@@ -156,6 +208,35 @@ bool isBarLike(QStringView t)
 bool isBarLike(const Token& t)
 {
     return t.kind == Token::Plain && isBarLike(t.text);
+}
+
+bool isPlainBar(const Token& t)
+{
+    return t.kind == Token::Plain && t.text == u"|";
+}
+
+// Where a grid line's right margin starts: the words after its last bar, when a
+// measure closed before that bar. -1 for none. A line whose only measure lacks
+// its closing bar ("| C . . .") keeps reading it as a measure.
+qsizetype rightMarginStart(const std::vector<Token>& all)
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype k = 0; k < qsizetype(all.size()); ++k) {
+        if (isBarLike(all[size_t(k)])) {
+            if (first < 0)
+                first = k;
+            last = k;
+        }
+    }
+    if (last < 0 || last + 1 == qsizetype(all.size()))
+        return -1;
+    for (qsizetype k = first + 1; k < last; ++k)
+        if (!isBarLike(all[size_t(k)]))
+            return last + 1;
+    for (qsizetype k = first; k < last; ++k)
+        if (isPlainBar(all[size_t(k)]) && isPlainBar(all[size_t(k + 1)]))
+            return last + 1;
+    return -1;
 }
 
 // The line (from 1) and the measure on it (from 1) of a place in the text, for
@@ -271,6 +352,107 @@ bool isComment(QStringView line)
     return line.trimmed().startsWith(u'#');
 }
 
+// A grid's shape: cells ("16"), measures by beats ("4x4"), either with room for
+// a left margin before it and a right one after it ("1+4x4+1").
+bool isShape(QStringView s)
+{
+    static const QRegularExpression shape(QStringLiteral("^(?:\\d{1,3}\\+)?\\d{1,3}(?:x\\d{1,3})?(?:\\+\\d{1,3})?\\z"));
+    return shape.match(s.toString()).hasMatch();
+}
+
+// What the opening of a grid section says.
+struct Opening {
+    QString shape;
+    QString label;
+    bool properties = false;   // written as shape="..." label="..."
+    QString fault;             // why it cannot be read
+};
+
+bool isPropertyName(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+}
+
+// {start_of_grid shape="4x4" label="Intro"}, or the older {start_of_grid: 4x4 Intro}
+// and {start_of_grid: Intro}. Property values are quoted as the grid's tokens are
+// (or in single quotes, or bare words); properties other than shape and label
+// are left to the programs that know them.
+Opening opening(const QString& value)
+{
+    Opening o;
+    qsizetype i = 0;
+    while (i < value.size() && isPropertyName(value[i]))
+        ++i;
+    qsizetype eq = i;
+    while (eq < value.size() && value[eq].isSpace())
+        ++eq;
+    if (i == 0 || eq >= value.size() || value[eq] != u'=') {
+        const qsizetype space = value.indexOf(u' ');
+        const QString first = value.left(space < 0 ? value.size() : space);
+        if (isShape(first)) {
+            o.shape = first;
+            o.label = value.mid(first.size()).trimmed();
+        } else {
+            o.label = value;
+        }
+        return o;
+    }
+    o.properties = true;
+    i = 0;
+    while (i < value.size()) {
+        while (i < value.size() && value[i].isSpace())
+            ++i;
+        if (i >= value.size())
+            break;
+        const qsizetype start = i;
+        while (i < value.size() && isPropertyName(value[i]))
+            ++i;
+        const QString name = value.mid(start, i - start).toLower();
+        while (i < value.size() && value[i].isSpace())
+            ++i;
+        if (name.isEmpty() || i >= value.size() || value[i] != u'=') {
+            o.fault = QStringLiteral("les propriétés s'écrivent nom=\"valeur\", comme shape=\"4x4\" label=\"Intro\".");
+            return o;
+        }
+        ++i;
+        while (i < value.size() && value[i].isSpace())
+            ++i;
+        QString v;
+        if (i < value.size() && value[i] == u'"') {
+            QString fault;
+            i = readQuoted(value, int(i), v, fault);
+            if (!fault.isEmpty()) {
+                o.fault = fault;
+                return o;
+            }
+        } else if (i < value.size() && value[i] == u'\'') {
+            const qsizetype close = value.indexOf(u'\'', i + 1);
+            if (close < 0) {
+                o.fault = QStringLiteral("les guillemets ouverts ici ne sont pas fermés.");
+                return o;
+            }
+            v = value.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            const qsizetype from = i;
+            while (i < value.size() && !value[i].isSpace())
+                ++i;
+            v = value.mid(from, i - from);
+        }
+        if (i < value.size() && !value[i].isSpace()) {
+            o.fault = QStringLiteral("après une valeur, une espace est attendue.");
+            return o;
+        }
+        if (name == QLatin1String("shape"))
+            o.shape = v;
+        else if (name == QLatin1String("label"))
+            o.label = v;
+    }
+    if (!o.shape.isEmpty() && !isShape(o.shape))
+        o.fault = QStringLiteral("la forme « %1 » ne se lit pas ; elle s'écrit comme « 4x4 » ou « 1+4x4+1 ».").arg(o.shape);
+    return o;
+}
+
 // ---------------------------------------------------------------------------
 // The reader
 
@@ -358,7 +540,14 @@ private:
     int limitMeasure_ = 1;
 
     std::optional<QString> title_, artist_, composer_, tempo_, time_;
+    std::optional<Key> key_;
     int sheetLines_ = 0;   // as {x_sheet_lines} gives it; 0 for none
+
+    // Each text line a sheet line, as ChordPro grids are written, rather than
+    // measures running on until an empty line.
+    bool rows_ = false;
+    // The grid section's label, for its first line's first measure.
+    std::optional<Token> label_;
 
     [[noreturn]] void fail(const Token& at, const QString& what, int measure = -1)
     {
@@ -381,32 +570,51 @@ private:
             for (const TextLine& l : lines)
                 if (const auto d = directive(l.text); d && isGridStart(*d))
                     hasSection = true;
-        // 0 before the first section, 1 inside it, 2 after it.
-        int section = hasSection ? 0 : 1;
-        for (const TextLine& l : lines) {
+        // The grid's text lines: those of the first section, or all of them.
+        std::vector<bool> inGrid(lines.size(), false);
+        if (oneMeasure_) {
+            for (size_t k = 0; k < lines.size(); ++k)
+                inGrid[k] = !lines[k].text.trimmed().isEmpty();
+        } else {
+            // 0 before the first section, 1 inside it, 2 after it.
+            int section = hasSection ? 0 : 1;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const TextLine& l = lines[k];
+                if (const auto d = directive(l.text)) {
+                    if (isGridStart(*d) && section == 0)
+                        section = 1;
+                    else if (isGridEnd(*d) && section == 1 && hasSection)
+                        section = 2;
+                    continue;
+                }
+                inGrid[k] = section == 1 && !isComment(l.text) && !l.text.trimmed().isEmpty();
+                // Words after a line's last bar are ChordPro's right margin: such a
+                // text is written a sheet line to a text line.
+                if (inGrid[k] && rightMarginStart(tokens(l)) >= 0)
+                    rows_ = true;
+            }
+        }
+        bool opened = !hasSection;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const TextLine& l = lines[k];
             if (!oneMeasure_) {
                 if (const auto d = directive(l.text)) {
                     take(*d, l);
-                    if (isGridStart(*d) && section == 0) {
-                        section = 1;
+                    if (isGridStart(*d) && !opened) {
+                        opened = true;
                         gridStart_ = l.start + int(l.text.size());
-                    } else if (isGridEnd(*d) && section == 1 && hasSection) {
-                        section = 2;
+                        open(*d, l);
                     }
                     continue;
                 }
-                if (isComment(l.text))
-                    continue;
             }
-            if (section != 1)
-                continue;
-            if (l.text.trimmed().isEmpty()) {
-                if (column_ > 0) {
-                    ++line_;
-                    column_ = 0;
-                }
+            if (!inGrid[k]) {
+                if (opened && !isComment(l.text) && l.text.trimmed().isEmpty())
+                    newSheetLine();
                 continue;
             }
+            if (rows_)
+                newSheetLine();
             readLine(l);
         }
         current_ = nullptr;
@@ -414,6 +622,33 @@ private:
             fail(pending_.leftToken, quoted(pending_.leftToken.text) + QStringLiteral(" n'a pas de mesure après lui."));
         if (pending_.volta)
             fail(pending_.voltaToken, quoted(pending_.voltaToken.text) + QStringLiteral(" n'a pas de mesure après lui."));
+    }
+
+    void newSheetLine()
+    {
+        if (column_ > 0) {
+            ++line_;
+            column_ = 0;
+        }
+    }
+
+    void open(const Directive& d, const TextLine& l)
+    {
+        const Token whole{l.text.trimmed(), l.start + int(l.text.indexOf(l.text.trimmed()))};
+        const Opening o = opening(d.value);
+        if (!o.fault.isEmpty())
+            fail(whole, quoted(whole.text) + QStringLiteral(" : ") + o.fault);
+        // A bare opening, properties or a shape that leaves room for margins are
+        // how ChordPro grids are written today: a text line to a sheet line. An
+        // older bare value ({sog: 4x4}) reads as this program always read it.
+        if (d.value.isEmpty() || o.properties || o.shape.contains(u'+'))
+            rows_ = true;
+        if (!o.label.isEmpty()) {
+            Token label = whole;
+            label.kind = Token::Quoted;
+            label.value = o.label;
+            label_ = label;
+        }
     }
 
     void take(const Directive& d, const TextLine& l)
@@ -432,6 +667,13 @@ private:
             set(tempo_);
         else if (d.name == QLatin1String("time"))
             set(time_);
+        else if (d.name == QLatin1String("key") && !key_) {
+            key_ = parseKey(d.value);
+            if (!key_)
+                fail({l.text.trimmed(), l.start + int(l.text.indexOf(l.text.trimmed()))},
+                     QStringLiteral("{key} donne la tonalité du morceau, comme « G », « Bb » ou « F#m » : ")
+                         + quoted(d.value) + QStringLiteral(" n'en est pas une."));
+        }
         else if (d.name == QLatin1String("x_sheet_lines") && !sheetLines_) {
             bool ok = false;
             const int n = d.value.toInt(&ok);
@@ -465,12 +707,18 @@ private:
                 checkQuoting(all[i]);
                 margin_.push_back(all[i++]);
             }
+        if (label_ && !oneMeasure_) {
+            margin_.insert(margin_.begin(), *label_);
+            label_.reset();
+        }
+        const qsizetype marginAt = oneMeasure_ ? -1 : rightMarginStart(all);
+        const size_t end = marginAt < 0 ? all.size() : size_t(marginAt);
         if (!anyBar && !oneMeasure_)
             fail({l.text.trimmed(), l.start + int(l.text.indexOf(l.text.trimmed()))},
                  QStringLiteral("pas de barre de mesure sur cette ligne : une ligne de grille s'écrit comme "
                                 "« | C . . . | G7 . . . | »."));
         std::vector<Token> content;
-        for (; i < all.size(); ++i) {
+        for (; i < end; ++i) {
             if (!isBarLike(all[i])) {
                 checkQuoting(all[i]);
                 content.push_back(all[i]);
@@ -479,15 +727,64 @@ private:
             if (!content.empty()) {
                 closeMeasure(content);
                 content.clear();
+            } else if (i > 0 && isPlainBar(all[i]) && isPlainBar(all[i - 1])) {
+                // "| |": a measure left empty, as "| . |" is.
+                static const QString dot = QStringLiteral(".");
+                closeMeasure({Token(dot, all[i].pos)});
             }
             applyBar(parseBar(all[i]), all[i]);
         }
         if (!content.empty())
             closeMeasure(content);
+        if (marginAt >= 0)
+            rightMargin(all, size_t(marginAt));
         if (!margin_.empty() && closedOnLine_ == 0)
             fail(span(margin_), quoted(span(margin_).text)
                                     + QStringLiteral(" n'a pas de mesure sur sa ligne pour s'y poser."));
         current_ = nullptr;
+    }
+
+    // The words after a line's last bar: kept as the sheet line's margin, but
+    // FIN and coda there are the signs of its last measure, where a French grille
+    // writes FIN.
+    void rightMargin(const std::vector<Token>& all, size_t from)
+    {
+        QStringList words;
+        std::optional<Token> sign;
+        bool fin = false, coda = false;
+        for (size_t k = from; k < all.size(); ++k) {
+            const Token& w = all[k];
+            checkQuoting(w);
+            if (w.kind == Token::Quoted) {
+                words << w.value;
+                continue;
+            }
+            const QString lower = w.text.toString().toLower();
+            if (w.kind == Token::Plain && (lower == QLatin1String("fin") || lower == QLatin1String("fine"))) {
+                fin = true;
+                sign = w;
+            } else if (w.kind == Token::Plain && lower == QLatin1String("coda")) {
+                coda = true;
+                sign = w;
+            } else {
+                words << w.text.toString();
+            }
+        }
+        if (!lastOnSheet_)
+            return;
+        if (sign) {
+            if (!lastFilled_)
+                fail(*sign, QStringLiteral("une mesure vide ne porte pas de signe : ") + quoted(sign->text) + u'.',
+                     std::max(1, closedOnLine_));
+            Marks& marks = marks_[size_t(lastCell_)];
+            marks.fin = marks.fin || fin;
+            marks.coda = marks.coda || coda;
+        }
+        const QString text = words.join(u' ');
+        if (text.isEmpty())
+            return;
+        QString& margin = sheet_.margins[size_t(placedLine_)];
+        margin = margin.isEmpty() ? text : margin + u' ' + text;
     }
 
     Token span(const std::vector<Token>& ts) const
@@ -808,6 +1105,7 @@ private:
         Header& h = sheet_.header;
         h.title = title_;
         h.author = artist_ ? artist_ : composer_;
+        sheet_.key = key_;
         if (time_ || tempo_) {
             QStringList parts;
             for (const std::optional<QString>& p : {time_, tempo_})
@@ -878,7 +1176,7 @@ bool isSignWord(const QString& word)
 QString chordToken(const QString& c, bool alone)
 {
     const bool plain = !c.isEmpty() && !c.startsWith(u'"') && !c.startsWith(u'*') && !isBarLike(c)
-        && !c.contains(u'~') && !anySpace(c) && !anyEscape(c) && c != QLatin1String("%%")
+        && !c.contains(u'~') && !c.contains(u'|') && !anySpace(c) && !anyEscape(c) && c != QLatin1String("%%")
         && !std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u'.' || ch == u'/'; })
         && !(alone && (c == QLatin1String("%") || c == QLatin1String("N.C.")));
     return plain ? c : quote(c);
@@ -933,7 +1231,8 @@ QStringList marginWords(const Marks& marks)
     const QStringList split = label.split(u' ');
     const bool plain = !anyEscape(label) && !label.startsWith(u'#')
         && std::all_of(split.begin(), split.end(), [](const QString& w) {
-               return !w.isEmpty() && !anySpace(w) && !isSignWord(w) && !isBarLike(w) && !w.startsWith(u'"')
+               return !w.isEmpty() && !anySpace(w) && !isSignWord(w) && !isBarLike(w) && !w.contains(u'|')
+                   && !w.startsWith(u'"')
                    && !(w.startsWith(u'*') && w.size() > 1);
            });
     if (plain)
@@ -941,6 +1240,22 @@ QStringList marginWords(const Marks& marks)
     else
         words << quote(label);
     return words;
+}
+
+// A sheet line's right margin, after its closing bar: as words when they read
+// back as that text, quoted otherwise. FIN and coda there would be signs; a last
+// '}' could make the line read as a directive.
+QString rightMarginText(const QString& text)
+{
+    const QStringList split = text.split(u' ');
+    const bool plain = !anyEscape(text) && !text.endsWith(u'}')
+        && std::all_of(split.begin(), split.end(), [](const QString& w) {
+               const QString lower = w.toLower();
+               return !w.isEmpty() && !anySpace(w) && !w.contains(u'|') && !w.startsWith(u':')
+                   && !w.startsWith(u'"') && !w.startsWith(u'*') && lower != QLatin1String("fin")
+                   && lower != QLatin1String("fine") && lower != QLatin1String("coda");
+           });
+    return plain ? text : quote(text);
 }
 
 // The same marks on a measure inside a line, as annotations before its chords.
@@ -1218,11 +1533,20 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
             out << directiveLine("tempo", tempo);
         }
     }
+    if (sheet.key)
+        out << directiveLine("key", keyName(*sheet.key));
     auto written = [&](int i) { return sheet.cells[size_t(i)] || pictureOnly.contains(i); };
     int lastUsed = 0;
+    bool margins = false;
     for (int i = 0; i < CellCount; ++i)
         if (written(i))
             lastUsed = i / Columns;
+    for (int j = 0; j < Lines; ++j) {
+        if (!sheet.margins[size_t(j)].isEmpty()) {
+            lastUsed = std::max(lastUsed, j);
+            margins = true;
+        }
+    }
     // The sheet's last lines, when nothing is on them, are a count, not rows of
     // empty cells.
     const int lines = std::clamp(sheet.lines, 1, Lines);
@@ -1236,7 +1560,8 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
         out << QStringLiteral("# Mesures dont les accords ne sont pas connus (une image seulement), écrites vides : ")
                 + cells.join(QStringLiteral(", "));
     }
-    out << QStringLiteral("{start_of_grid}");
+    // Right margins need their room in the shape for other programs to show them.
+    out << (margins ? QStringLiteral("{start_of_grid shape=\"1+8x4+1\"}") : QStringLiteral("{start_of_grid}"));
 
     for (int j = 0; j <= lastUsed; ++j) {
         if (j > 0)
@@ -1247,7 +1572,8 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
                 last = k;
         if (last < 0) {
             // A row of its own keeps the lines below in their places.
-            out << QStringLiteral("| . |");
+            const QString& margin = sheet.margins[size_t(j)];
+            out << QStringLiteral("| . |") + (margin.isEmpty() ? QString() : u' ' + rightMarginText(margin));
             continue;
         }
         QStringList text;
@@ -1263,6 +1589,8 @@ QString gridText(const Sheet& sheet, const QList<int>& pictureOnly)
             prev = marks;
         }
         text << closingBar(prev);
+        if (const QString& margin = sheet.margins[size_t(j)]; !margin.isEmpty())
+            text << rightMarginText(margin);
         out << text.join(u' ');
     }
     out << QStringLiteral("{end_of_grid}");

@@ -15,8 +15,27 @@
 // number. Words before a line's first bar: Intro, Fin/Fine, Coda, Segno become
 // those signs on the line's first measure, other words a text label there.
 // The sheet has one double bar sign: "|." reads as "||" and is written so.
-// Measures run eight to a sheet line; an empty text line starts a new one.
-// {title}, {artist} or {composer}, {tempo} and {time} fill the header, and
+// Bars may touch the chords ("|Cm7|F7:|"); a word whose only bar is its start
+// ("|x") is an unknown bar. "| |", two bars with nothing between, is an empty
+// measure, as "| . |" is.
+// Words after a line's last bar, once a measure closed on it, are the line's
+// right margin ("x4", "repeat"): kept as text in Sheet::margins, except Fin/Fine
+// and Coda, which put their sign on the line's last measure; a quoted word is
+// text. A line whose only measure has no closing bar ("| C . . .") still reads
+// it as a measure.
+// A grid written the ChordPro way is a sheet line to a text line: inside a
+// section opened bare ({start_of_grid}), with properties ({start_of_grid
+// shape="4x4" label="Intro"}) or with a shape that leaves room for margins
+// ({start_of_grid: 1+4x4+1}), and in any grid with a right margin, every text
+// line starts a new sheet line. Elsewhere (a grid typed without a section, or
+// opened with an older bare value, {sog: 4x4}) measures run on, eight to a sheet
+// line, and an empty text line starts a new one. Past eight, measures always
+// run on to the next sheet line. The
+// opening's label ({start_of_grid label="Verse"}, or the words after an older
+// shape, {start_of_grid: 4x4 Verse}, or all of an older value that is no shape)
+// is a label on the first line's first measure, before its margin words.
+// {title}, {artist} or {composer}, {tempo} and {time} fill the header, {key}
+// ("G", "Bb", "F#m") gives the song's key (written back as keyName() names it), and
 // {x_sheet_lines: N} the sheet's line count when its last lines hold nothing;
 // lines outside the first grid section are ignored (a text without any grid
 // section is all grid).
@@ -34,8 +53,8 @@
 // *Segno, *|| a double bar on its left edge, anything else (quoted: always) its
 // label. They let a measure in the middle of a line carry what a margin carries.
 //
-// The writer quotes what would read otherwise (a chord with a space, "~" or a
-// leading '"', '*', '|' or ':', a beat mark, "%%", an empty name, a name with
+// The writer quotes what would read otherwise (a chord with a space, "~", '|'
+// or a leading '"', '*' or ':', a beat mark, "%%", an empty name, a name with
 // control characters, "%" or "N.C." alone in a measure; a label that is a sign
 // word, starts with '#', or whose spaces are not single ones between words; a
 // header text with outer spaces or control characters); control characters and
@@ -99,7 +118,11 @@ Result<Measure> readMeasure(const QString& text);
 // The sheet as grid text that reads back as the same sheet: header directives,
 // then one grid section, a sheet line per text line, an empty line between them
 // ("| . |" for a sheet line with nothing on it, and none after the last line
-// holding a cell: {x_sheet_lines} keeps the count). What the grid cannot say is
+// holding a cell or a margin: {x_sheet_lines} keeps the count), each line's
+// right margin after its closing bar, quoted when its words would read otherwise.
+// A sheet with right margins opens its section {start_of_grid shape="1+8x4+1"},
+// which leaves other programs room to show them; the first measure's label
+// stays in the left margin, where it reads back the same. What the grid cannot say is
 // not written: where a mouse laid a sign (it reads back where the grid lays it),
 // several labels on one measure (they read back as one, joined by a space).
 QString writeGrid(const Sheet& sheet);

@@ -6,6 +6,7 @@
 // Places, sizes and names come from the tables the window's layout also reads
 // (the templates' slots, the signs' table), so that a measure laid out here lands
 // on the template exactly as the window would show it.
+#include "chart/Key.h"
 #include "composer/Templates.h"
 
 #include <QList>
@@ -113,10 +114,17 @@ using Cells = std::array<std::optional<Measure>, CellCount>;
 // Whether any cell holds a measure.
 bool anyMeasure(const Cells& cells);
 
+// What a grid line says after its last bar ("x4", "bis", "2 fois"): not a sign
+// of any measure, but words written beside the line, by sheet line. Empty: none;
+// none on the lines past those used.
+using Margins = std::array<QString, Lines>;
+
 struct Sheet {
     Cells cells;                                           // line * 8 + column
     int lines = 1;                                         // sheet lines used, 1 to 8
     Header header;
+    Margins margins;                                       // each sheet line's right margin
+    std::optional<Key> key;                                // the song's key, when it says it
 
     std::optional<Measure>& at(int column, int line) { return cells[size_t(line * Columns + column)]; }
     const std::optional<Measure>& at(int column, int line) const { return cells[size_t(line * Columns + column)]; }

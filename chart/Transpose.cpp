@@ -13,6 +13,9 @@ constexpr char16_t FlatSign = u'\u266D';
 struct Note {
     int pitch;      // 0 = C
     int length;     // characters it takes
+    Naming naming = Naming::Letters;
+    bool plainRe = false;   // "Re" written without its accent
+    Spelled spelled;
 };
 
 int mod12(int n)
@@ -20,47 +23,68 @@ int mod12(int n)
     return ((n % 12) + 12) % 12;
 }
 
-std::optional<Note> noteAt(QStringView s)
+std::optional<Note> noteAt(QStringView s, Reading reading = Reading::Letters)
 {
-    if (s.isEmpty())
+    const std::optional<NoteName> n = readNote(s, reading);
+    if (!n)
         return std::nullopt;
-    static const int letters[] = {9, 11, 0, 2, 4, 5, 7};   // A to G
-    const char16_t c = s[0].unicode();
-    if (c < u'A' || c > u'G')
-        return std::nullopt;
-    Note n{letters[c - u'A'], 1};
-    if (s.size() > 1) {
-        const char16_t a = s[1].unicode();
-        if (a == u'#' || a == SharpSign || a == u'b' || a == FlatSign) {
-            n.pitch = mod12(n.pitch + (a == u'#' || a == SharpSign ? 1 : -1));
-            n.length = 2;
-        }
-    }
-    return n;
+    return Note{n->pitch, n->length, n->naming, n->plainRe, n->note};
 }
 
-QString spelled(int pitch, Accidentals spelling, bool signs)
+// The syllable's length of a solfège note at the start of s.
+int syllableLength(QStringView s)
+{
+    const std::optional<NoteName> n = readNote(s, Reading::LettersAndSolfege);
+    return n && n->naming == Naming::Solfege ? n->length - (n->note.alter ? 1 : 0) : 0;
+}
+
+bool isSharp(QChar c)
+{
+    return c == u'#' || c == QChar(SharpSign);
+}
+
+// A pitch's name in a naming; "Re" for D when the name was written so.
+QString spelled(int pitch, Accidentals spelling, bool signs, Naming naming = Naming::Letters, bool plainRe = false)
 {
     static const std::array<const char*, 12> sharps = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     static const std::array<const char*, 12> flats = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
     QString name = QString::fromLatin1((spelling == Accidentals::Sharps ? sharps : flats)[size_t(mod12(pitch))]);
     if (signs && name.size() == 2)
         name[1] = QChar(name[1] == u'#' ? SharpSign : FlatSign);
+    if (naming == Naming::Solfege) {
+        static const char16_t* const names[] = {u"La", u"Si", u"Do", u"R\u00E9", u"Mi", u"Fa", u"Sol"};   // A to G
+        const QString syllable = plainRe && name[0] == u'D' ? QStringLiteral("Re")
+                                                            : QString::fromUtf16(names[name[0].unicode() - u'A']);
+        name = syllable + name.mid(1);
+    }
     return name;
 }
 
-bool minorSuffix(QStringView rest)
+// A note written as `note` says, in a naming.
+QString written(const Spelled& note, bool signs, Naming naming, bool plainRe)
 {
-    if (rest.startsWith(u"maj"))
-        return false;
-    return rest.startsWith(u'm') || rest.startsWith(u'-');
+    QString name;
+    if (naming == Naming::Solfege) {
+        static const char16_t* const names[] = {u"Do", u"R\u00E9", u"Mi", u"Fa", u"Sol", u"La", u"Si"};   // C to B
+        name = plainRe && note.letter == 1 ? QStringLiteral("Re") : QString::fromUtf16(names[note.letter]);
+    } else {
+        name = QChar(u"CDEFGAB"[note.letter]);
+    }
+    if (note.alter)
+        name += signs ? QChar(note.alter > 0 ? SharpSign : FlatSign) : QChar(note.alter > 0 ? u'#' : u'b');
+    return name;
 }
 
 } // namespace
 
-QString transposeChord(const QString& name, int semitones, Accidentals spelling)
+namespace {
+
+// `name` with its root and slash bass moved and named by `naming`, or each in
+// its own naming when there is none.
+QString moved(const QString& name, int semitones, Accidentals spelling, Reading reading,
+              std::optional<Naming> naming, const std::optional<Key>& key = std::nullopt)
 {
-    const std::optional<Note> root = noteAt(name);
+    const std::optional<Note> root = noteAt(name, reading);
     if (!root)
         return name;
     QStringView rest = QStringView(name).mid(root->length);
@@ -68,28 +92,103 @@ QString transposeChord(const QString& name, int semitones, Accidentals spelling)
     const qsizetype slash = rest.lastIndexOf(u'/');
     if (slash >= 0) {
         const QStringView after = rest.mid(slash + 1);
-        bass = noteAt(after);
+        bass = noteAt(after, reading);
         if (bass && bass->length != after.size())
             bass.reset();
     }
     // A name that writes any accidental as a sign, "E♭7♯9" as well as "E7♯9", gets signs.
     const bool signs = name.contains(QChar(SharpSign)) || name.contains(QChar(FlatSign));
-    QString out = spelled(root->pitch + semitones, spelling, signs);
+    const bool plainRe = root->plainRe || (bass && bass->plainRe);
+    if (key) {
+        const Spelled r = spellIn(*key, root->pitch + semitones, kindOf(rest));
+        QString out = written(r, signs, naming.value_or(root->naming), plainRe);
+        if (!bass)
+            return out + rest.toString();
+        return out + rest.left(slash + 1).toString()
+            + written(spellBass(*key, r, bass->pitch + semitones), signs, naming.value_or(bass->naming), plainRe);
+    }
+    QString out = spelled(root->pitch + semitones, spelling, signs, naming.value_or(root->naming), plainRe);
     if (bass) {
         out += rest.left(slash + 1);
-        out += spelled(bass->pitch + semitones, spelling, signs);
+        out += spelled(bass->pitch + semitones, spelling, signs, naming.value_or(bass->naming), plainRe);
     } else {
         out += rest;
     }
     return out;
 }
 
-bool moves(const QString& name)
+} // namespace
+
+QString transposeChord(const QString& name, int semitones, Accidentals spelling, Reading reading)
 {
-    return noteAt(name).has_value();
+    return moved(name, semitones, spelling, reading, std::nullopt);
 }
 
-QStringList unreadChords(const Sheet& s)
+bool moves(const QString& name, Reading reading)
+{
+    return noteAt(name, reading).has_value();
+}
+
+std::optional<Naming> namingOf(const QString& name)
+{
+    const std::optional<Note> root = noteAt(name, Reading::LettersAndSolfege);
+    return root ? std::optional<Naming>(root->naming) : std::nullopt;
+}
+
+QString named(const QString& name, Naming naming)
+{
+    // Only the note names change: every accidental, and the rest, stay as written.
+    auto rename = [&](QStringView s, const Note& n) {
+        const bool accidental = n.length > (n.naming == Naming::Letters ? 1 : syllableLength(s));
+        const int natural = mod12(n.pitch - (accidental ? (isSharp(s[n.length - 1]) ? 1 : -1) : 0));
+        return spelled(natural, Accidentals::Sharps, false, naming, n.plainRe)
+            + s.mid(n.length - (accidental ? 1 : 0), accidental ? 1 : 0).toString();
+    };
+    const std::optional<Note> root = noteAt(name, Reading::LettersAndSolfege);
+    if (!root)
+        return name;
+    const QStringView rest = QStringView(name).mid(root->length);
+    QString out = rename(name, *root);
+    const qsizetype slash = rest.lastIndexOf(u'/');
+    if (slash >= 0) {
+        const QStringView after = rest.mid(slash + 1);
+        if (const std::optional<Note> bass = noteAt(after, Reading::LettersAndSolfege);
+            bass && bass->length == after.size())
+            return out + rest.left(slash + 1).toString() + rename(after, *bass);
+    }
+    return out + rest.toString();
+}
+
+Measure named(const Measure& m, Naming naming)
+{
+    Measure out = m;
+    for (QString& chord : out.chords)
+        chord = named(chord, naming);
+    return out;
+}
+
+Sheet named(const Sheet& s, Naming naming)
+{
+    Sheet out = s;
+    for (std::optional<Measure>& m : out.cells)
+        if (m)
+            *m = named(*m, naming);
+    return out;
+}
+
+Naming namingOf(const Sheet& s)
+{
+    int solfege = 0;
+    int letters = 0;
+    for (const std::optional<Measure>& m : s.cells)
+        if (m)
+            for (const QString& chord : m->chords)
+                if (const std::optional<Naming> n = namingOf(chord))
+                    ++(*n == Naming::Solfege ? solfege : letters);
+    return solfege > letters ? Naming::Solfege : Naming::Letters;
+}
+
+QStringList unreadChords(const Sheet& s, Reading reading)
 {
     QStringList unread;
     for (const std::optional<Measure>& m : s.cells) {
@@ -99,97 +198,67 @@ QStringList unreadChords(const Sheet& s)
             const QString name = chord.trimmed();
             const bool aChord = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); })
                 && name.compare(QStringLiteral("N.C."), Qt::CaseInsensitive) != 0;
-            if (aChord && !moves(name) && !unread.contains(chord))
+            if (aChord && !moves(name, reading) && !unread.contains(chord))
                 unread << chord;
         }
     }
     return unread;
 }
 
-int movingMeasures(const Sheet& s)
+int movingMeasures(const Sheet& s, Reading reading)
 {
-    return int(std::count_if(s.cells.begin(), s.cells.end(), [](const std::optional<Measure>& m) {
-        return m && std::any_of(m->chords.begin(), m->chords.end(), [](const QString& c) { return moves(c); });
+    return int(std::count_if(s.cells.begin(), s.cells.end(), [&](const std::optional<Measure>& m) {
+        return m
+            && std::any_of(m->chords.begin(), m->chords.end(), [&](const QString& c) { return moves(c, reading); });
     }));
 }
 
-Measure transposed(const Measure& m, int semitones, Accidentals spelling)
+Measure transposed(const Measure& m, int semitones, Accidentals spelling, Reading reading)
 {
     Measure out = m;
     for (QString& chord : out.chords)
-        chord = transposeChord(chord, semitones, spelling);
+        chord = transposeChord(chord, semitones, spelling, reading);
     return out;
 }
 
-Sheet transposed(const Sheet& s, int semitones, Accidentals spelling)
+Sheet transposed(const Sheet& s, int semitones, Accidentals spelling, Reading reading)
 {
     Sheet out = s;
     for (std::optional<Measure>& m : out.cells)
         if (m)
-            *m = transposed(*m, semitones, spelling);
+            *m = transposed(*m, semitones, spelling, reading);
+    if (out.key)
+        out.key = transposedKey(*out.key, semitones);
     return out;
 }
 
-std::optional<Key> parseKey(const QString& name)
+QString transposeChord(const QString& name, int semitones, const Key& key, Reading reading)
 {
-    const QString t = name.trimmed();
-    const std::optional<Note> tonic = noteAt(t);
-    if (!tonic)
-        return std::nullopt;
-    const QStringView mode = QStringView(t).mid(tonic->length);
-    if (mode.isEmpty() || mode == u"M" || mode == u"maj")
-        return Key{tonic->pitch, false};
-    if (mode == u"m" || mode == u"min" || mode == u"-")
-        return Key{tonic->pitch, true};
-    return std::nullopt;
+    return moved(name, semitones, Accidentals::Sharps, reading, std::nullopt, key);
 }
 
-QString keyName(const Key& key)
+Measure transposed(const Measure& m, int semitones, const Key& key, Reading reading)
 {
-    static const std::array<const char*, 12> major = {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
-    static const std::array<const char*, 12> minor = {"Cm", "C#m", "Dm", "Ebm", "Em", "Fm",
-                                                      "F#m", "Gm", "G#m", "Am", "Bbm", "Bm"};
-    return QString::fromLatin1((key.minor ? minor : major)[size_t(mod12(key.tonic))]);
+    Measure out = m;
+    for (QString& chord : out.chords)
+        chord = transposeChord(chord, semitones, key, reading);
+    return out;
 }
 
-Accidentals accidentalsOf(const Key& key)
+Sheet transposed(const Sheet& s, int semitones, const Key& key, Reading reading)
 {
-    // The tonics whose signatures hold flats.
-    static const std::array<bool, 12> flatMajor = {false, true, false, true, false, true,
-                                                   false, false, true, false, true, false};
-    static const std::array<bool, 12> flatMinor = {true, false, true, true, false, true,
-                                                   false, true, false, false, true, false};
-    const size_t t = size_t(mod12(key.tonic));
-    return (key.minor ? flatMinor : flatMajor)[t] ? Accidentals::Flats : Accidentals::Sharps;
+    Sheet out = s;
+    for (std::optional<Measure>& m : out.cells)
+        if (m)
+            *m = transposed(*m, semitones, key, reading);
+    if (out.key)
+        out.key = key;
+    return out;
 }
 
-int semitonesBetween(const Key& from, const Key& to)
+Accidentals keySpelling(const Sheet& s, int semitones, Reading reading)
 {
-    const int d = mod12(to.tonic - from.tonic);
-    return d > 6 ? d - 12 : d;
-}
-
-Key transposedKey(const Key& key, int semitones)
-{
-    return {mod12(key.tonic + semitones), key.minor};
-}
-
-std::optional<Key> keyOf(const Sheet& s)
-{
-    for (auto cell = s.cells.rbegin(); cell != s.cells.rend(); ++cell) {
-        if (!*cell)
-            continue;
-        const QStringList& chords = (*cell)->chords;
-        for (auto c = chords.rbegin(); c != chords.rend(); ++c)
-            if (const std::optional<Note> root = noteAt(*c))
-                return Key{root->pitch, minorSuffix(QStringView(*c).mid(root->length))};
-    }
-    return std::nullopt;
-}
-
-Accidentals keySpelling(const Sheet& s, int semitones)
-{
-    const std::optional<Key> key = keyOf(s);
+    const std::optional<Key> key = keyOf(s, reading);
     return key ? accidentalsOf(transposedKey(*key, semitones)) : Accidentals::Sharps;
 }
 

@@ -84,6 +84,8 @@ chart::Sheet Document::sheet() const
 {
     chart::Sheet s;
     s.cells = records();
+    s.margins = history_->margins();
+    s.key = history_->key();
     s.lines = lines_;
     const HeaderTexts& t = fields_.texts;
     auto text = [](const QString& typed, const QString& placeholder) -> std::optional<QString> {

@@ -50,9 +50,10 @@ public:
     const Record& record(const Cell& cell) const { return history_->record(cell); }
     bool modified() const { return history_->modified(); }
 
-    // What the sheet knows of itself: each cell's record, the lines chosen, and the
-    // header texts that belong to it. A field holding its placeholder holds no
-    // text, shown or hidden; the title comes without the spaces that centre it.
+    // What the sheet knows of itself: each cell's record, each line's right margin,
+    // the key it records, the lines chosen, and the header texts that belong to it. A field holding its
+    // placeholder holds no text, shown or hidden; the title comes without the
+    // spaces that centre it.
     chart::Sheet sheet() const;
     // The header texts a sheet made of `s` shows: those `s` gives (a title centred
     // as its field centres a typed one), the others this document's own when

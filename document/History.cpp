@@ -178,8 +178,8 @@ private:
 class SheetStep : public Step {
 public:
     SheetStep(Canvas& canvas, PackedPicture before, const HeaderFields& fieldsBefore, PackedPicture after,
-              const HeaderFields& fieldsAfter, const QString& text, chart::Cells& records,
-              const chart::Cells& recordsAfter, int linesBefore)
+              const HeaderFields& fieldsAfter, const QString& text, SheetRecords& records,
+              const SheetRecords& recordsAfter, int linesBefore)
         : Step(text), canvas_(canvas), before_(std::move(before)), after_(std::move(after)),
           fieldsBefore_(fieldsBefore), fieldsAfter_(fieldsAfter), records_(records), recordsBefore_(records),
           recordsAfter_(recordsAfter), linesBefore_(linesBefore), linesAfter_(canvas.lines())
@@ -224,8 +224,8 @@ private:
     Canvas& canvas_;
     PackedPicture before_, after_;
     HeaderFields fieldsBefore_, fieldsAfter_;
-    chart::Cells& records_;
-    chart::Cells recordsBefore_, recordsAfter_;
+    SheetRecords& records_;
+    SheetRecords recordsBefore_, recordsAfter_;
     int linesBefore_, linesAfter_;
     bool applied_ = false;
 };
@@ -236,6 +236,11 @@ QString inCell(const QString& what, const Cell& cell)
 }
 
 } // namespace
+
+SheetRecords recordsOf(const chart::Sheet& s)
+{
+    return {s.cells, s.margins, s.key};
+}
 
 QString stampStep(const Cell& cell)
 {
@@ -323,10 +328,10 @@ void History::putCell(const Cell& cell, const QImage& pixels, const Record& reco
     const QRect area = sheet::stampDestination(cell);
     const size_t index = size_t(sheet::cellIndex(cell));
     auto [before, after] = beforeAndAfter(canvas_.picture(), area, pixels);
-    if (after == before && record == records_[index])
+    if (after == before && record == records_.cells[index])
         return;
     push(new AreaStep(canvas_, area, std::move(before), std::move(after), text,
-                      {&records_, index, records_[index], record}));
+                      {&records_.cells, index, records_.cells[index], record}));
 }
 
 SheetState History::state() const
@@ -335,7 +340,7 @@ SheetState History::state() const
 }
 
 void History::replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text,
-                           const chart::Cells& records, std::optional<int> linesBefore)
+                           const SheetRecords& records, std::optional<int> linesBefore)
 {
     const SheetState before = state();
     if (picture == before.picture && fields.shown == before.fields.shown

@@ -94,11 +94,24 @@ private:
 // changed): a picture-only cell.
 using Record = std::optional<chart::Measure>;
 
+// What a sheet records beside its pixels: what each cell was stamped from, the
+// words a grid writes beside its lines (each line's right margin), and the song's
+// key when it says it. A new, loaded, typed or transposed sheet replaces them
+// all; a cell's step changes its cell's only.
+struct SheetRecords {
+    chart::Cells cells;
+    chart::Margins margins;
+    std::optional<chart::Key> key;
+    bool operator==(const SheetRecords&) const = default;
+};
+// The records of a sheet read or made as data.
+SheetRecords recordsOf(const chart::Sheet& s);
+
 // The sheet and its header fields at one moment, before a new or loaded sheet.
 struct SheetState {
     QImage picture;
     HeaderFields fields;
-    chart::Cells records;
+    SheetRecords records;
     int lines = sheet::Lines;
 };
 
@@ -159,16 +172,21 @@ public:
     // the picture and header fields it replaced, and its redo the fields it was
     // undone over. The whole pictures are packed once the window is idle, or at
     // once when the memory budget calls for it.
-    // `records` say what its cells were stamped from. The line count stays as the
+    // `records` say what its cells were stamped from and what its lines say beside
+    // them. The line count stays as the
     // canvas has it; its undo gives back `linesBefore`, the count the user had
     // chosen before the step began (a new sheet resets it first), or else the
     // canvas's.
     void replaceSheet(const QImage& picture, const HeaderFields& fields, const QString& text,
-                      const chart::Cells& records = {}, std::optional<int> linesBefore = std::nullopt);
+                      const SheetRecords& records = {}, std::optional<int> linesBefore = std::nullopt);
     SheetState state() const;
     // What each cell was stamped from, as the picture stands now.
-    const chart::Cells& records() const { return records_; }
-    const Record& record(const Cell& cell) const { return records_[size_t(sheet::cellIndex(cell))]; }
+    const chart::Cells& records() const { return records_.cells; }
+    const Record& record(const Cell& cell) const { return records_.cells[size_t(sheet::cellIndex(cell))]; }
+    // Each sheet line's right margin, as the last new or loaded sheet gave it.
+    const chart::Margins& margins() const { return records_.margins; }
+    // The song's key, as the last new, loaded, typed or transposed sheet gave it.
+    const std::optional<chart::Key>& key() const { return records_.key; }
 
     bool canUndo() const;
     bool canRedo() const { return stack_.canRedo(); }
@@ -207,7 +225,7 @@ private:
     PackedPicture lastSheet_;   // the picture the last new or loaded sheet left
     QTimer packWhenIdle_;
     HeaderTexts cleanTexts_;    // the header texts at the stack's clean point
-    chart::Cells records_;      // kept in step with the picture by the steps
+    SheetRecords records_;      // kept in step with the picture by the steps
 };
 
 } // namespace document

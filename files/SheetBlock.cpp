@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace files {
@@ -154,7 +155,7 @@ struct Saved {
     std::vector<std::pair<int, quint64>> cellChecks;   // cell index, its check value
 };
 
-std::optional<Saved> readPayload(QByteArrayView payload)
+std::optional<Saved> readPayload(QByteArrayView payload, quint32 version)
 {
     Reader r(payload);
     Saved saved;
@@ -187,6 +188,36 @@ std::optional<Saved> readPayload(QByteArrayView payload)
             return std::nullopt;
         saved.sheet.cells[size_t(index)] = std::move(m);
         saved.cellChecks.emplace_back(index, check);
+    }
+    if (version == BlockVersionWithMargins) {
+        const int margins = r.u8();
+        if (margins > chart::Lines)
+            return std::nullopt;
+        int lastLine = -1;
+        for (int i = 0; i < margins && !r.failed(); ++i) {
+            const int line = r.u8();
+            if (line <= lastLine || line >= chart::Lines)
+                return std::nullopt;
+            lastLine = line;
+            saved.sheet.margins[size_t(line)] = r.text();
+            if (saved.sheet.margins[size_t(line)].isEmpty())
+                return std::nullopt;
+        }
+        const int hasKey = r.u8();
+        if (hasKey > 1)
+            return std::nullopt;
+        if (hasKey) {
+            const int letter = r.u8();
+            const int alter = r.u8() - 1;
+            const int minor = r.u8();
+            const chart::Key key{{letter, alter}, minor == 1};
+            if (letter > 6 || alter < -1 || alter > 1 || minor > 1 || std::abs(chart::fifths(key)) > 7)
+                return std::nullopt;
+            saved.sheet.key = key;
+        }
+        // Version 2 is written only for what version 1 cannot say.
+        if (!margins && !hasKey)
+            return std::nullopt;
     }
     if (r.failed() || !r.atEnd())
         return std::nullopt;
@@ -224,7 +255,7 @@ SavedRecords readTrailer(QByteArrayView trailer, const QImage& picture, const QS
         return fault(cut);
     const quint32 version = qFromLittleEndian<quint32>(trailer.data() + 8);
     const qint64 length = qFromLittleEndian<quint32>(trailer.data() + 12);
-    if (version != BlockVersion)
+    if (version != BlockVersion && version != BlockVersionWithMargins)
         return fault(QStringLiteral("leur format n° %1 est inconnu de cette version du programme").arg(version));
     if (length > BlockPayloadLimit)
         return fault(QStringLiteral("leur longueur annoncée (%1 octets) dépasse les %2 permis")
@@ -237,12 +268,16 @@ SavedRecords readTrailer(QByteArrayView trailer, const QImage& picture, const QS
     const QByteArrayView payload = trailer.sliced(BlockHeadBytes);
     if (digestCheck(payload) != qFromLittleEndian<quint64>(trailer.data() + 16))
         return fault(QStringLiteral("leur valeur de contrôle ne correspond pas à leur contenu"));
-    std::optional<Saved> saved = readPayload(payload);
+    std::optional<Saved> saved = readPayload(payload, version);
     if (!saved)
         return fault(QStringLiteral("leur contenu est incohérent"));
 
     result.status = SavedRecords::Status::Valid;
     result.sheet.lines = saved->sheet.lines;
+    // Words beside a line and the key are no pixels of the picture: nothing to
+    // check them by.
+    result.sheet.margins = saved->sheet.margins;
+    result.sheet.key = saved->sheet.key;
     if (pixelCheck(picture, headerBand) == saved->headerCheck)
         result.sheet.header = saved->sheet.header;
     else
@@ -316,13 +351,37 @@ QByteArray sheetBlock(const chart::Sheet& sheet, const QImage& saved)
         ++kept;
     }
     w.u8(quint8(kept));
-    const QByteArray payload = w.bytes() + cells.bytes();
+    Writer margins;
+    int lines = 0;
+    for (int line = 0; line < chart::Lines; ++line) {
+        const QString& text = sheet.margins[size_t(line)];
+        if (text.isEmpty())
+            continue;
+        margins.u8(quint8(line));
+        margins.text(text);
+        ++lines;
+    }
+    // Version 2's tail: the margins' count, the margins, then the key.
+    const bool tail = lines || sheet.key;
+    Writer count;
+    if (tail)
+        count.u8(quint8(lines));
+    Writer key;
+    if (tail) {
+        key.u8(sheet.key ? 1 : 0);
+        if (sheet.key) {
+            key.u8(quint8(sheet.key->tonic.letter));
+            key.u8(quint8(sheet.key->tonic.alter + 1));
+            key.u8(sheet.key->minor ? 1 : 0);
+        }
+    }
+    const QByteArray payload = w.bytes() + cells.bytes() + count.bytes() + margins.bytes() + key.bytes();
     if (payload.size() > BlockPayloadLimit)
         return QByteArray();
 
     Writer head;
     QByteArray block = BlockMagic.toByteArray();
-    head.u32(BlockVersion);
+    head.u32(tail ? BlockVersionWithMargins : BlockVersion);
     head.u32(quint32(payload.size()));
     head.u64(digestCheck(payload));
     return block + head.bytes() + payload;

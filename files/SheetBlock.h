@@ -21,7 +21,8 @@
 //
 //   offset  size  field
 //   0       8     magic: the bytes "HMBLOC\r\n" (48 4D 42 4C 4F 43 0D 0A)
-//   8       4     format version: 1
+//   8       4     format version: 1, or 2 when a sheet line has a right margin or
+//                 the sheet records its key
 //   12      4     payload length N, at most BlockPayloadLimit (1 MiB)
 //   16      8     check value of the payload (see "check values" below)
 //   24      N     payload
@@ -49,7 +50,21 @@
 //       i32   its top less the template's top
 //       text  what a text label shows; empty for a sign
 //
-// The payload ends with the last cell; nothing may follow it.
+// The payload of version 1 ends with the last cell; nothing may follow it.
+// Version 2 is version 1 followed by the sheet lines' right margins and the key:
+//
+//   u8    margins, 0 to 8, then for each, by increasing line:
+//     u8    sheet line, 0 to 7
+//     text  its right margin, not empty
+//   u8    1 when the key follows, 0 when the sheet records none; then
+//     u8    the tonic's letter, 0 = C ... 6 = B
+//     u8    its accidental plus one: 0 flat, 1 natural, 2 sharp
+//     u8    1 for a minor key, 0 for a major one
+//         (a key of more than seven sharps or flats is refused)
+//
+// with at least a margin or the key. A sheet with neither is written as version
+// 1, byte for byte as before, which every earlier program reads; both versions
+// are read.
 //
 // Check values: the first 8 bytes of the BLAKE2b digest of 32 bytes (RFC 7693,
 // no key; Python's hashlib.blake2b(data, digest_size=32)), read as a
@@ -81,6 +96,7 @@ namespace files {
 
 inline constexpr QByteArrayView BlockMagic("HMBLOC\r\n");
 inline constexpr quint32 BlockVersion = 1;
+inline constexpr quint32 BlockVersionWithMargins = 2;
 inline constexpr int BlockHeadBytes = 24;
 inline constexpr qint64 BlockPayloadLimit = 1 << 20;
 

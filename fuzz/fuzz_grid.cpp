@@ -1,9 +1,11 @@
 // libFuzzer target for the grid reader: whatever bytes a file holds, the reader
 // either gives a sheet that writes out (as a grid, as a ChordPro file with some
 // cells known by their picture only, and measure by measure) and reads back as
-// itself, or refuses them with a French message that places the fault; and
-// transposing that sheet up and down gives its chords back, spelling aside. The
-// same bytes typed as one measure read back the same way.
+// itself, right margins included, or refuses them with a French message that
+// places the fault; and transposing that sheet up and down gives its chords
+// back, spelling aside. Shown in solfège or in letters, the sheet writes out and
+// reads back the same way. The same bytes typed as one measure read back the
+// same way.
 #include "chart/Grid.h"
 #include "chart/Transpose.h"
 
@@ -55,10 +57,23 @@ void checkMeasure(const chart::Measure& m)
         std::abort();
 }
 
+// The grid text of `s` reads back as `s`, and writes the same text again.
+void checkWritten(const chart::Sheet& s)
+{
+    const QString written = chart::writeGrid(s);
+    const chart::Result<chart::Sheet> back = chart::readGrid(written);
+    if (!back || !(back.value() == s) || chart::writeGrid(back.value()) != written)
+        std::abort();
+}
+
 void checkSheet(const chart::Sheet& s)
 {
     if (s.lines < 1 || s.lines > chart::Lines)
         std::abort();
+    // Right margins lie on the sheet's lines, never empty words alone.
+    for (int j = s.lines; j < chart::Lines; ++j)
+        if (!s.margins[size_t(j)].isEmpty())
+            std::abort();
     for (const std::optional<chart::Measure>& m : s.cells)
         if (m && !chart::isValid(*m))
             std::abort();
@@ -79,6 +94,9 @@ void checkSheet(const chart::Sheet& s)
     for (const std::optional<chart::Measure>& m : s.cells)
         if (m)
             checkMeasure(*m);
+    for (chart::Naming naming : {chart::Naming::Solfege, chart::Naming::Letters})
+        checkWritten(chart::named(s, naming));
+    checkWritten(chart::transposed(s, 3, chart::Accidentals::Flats, chart::Reading::LettersAndSolfege));
     for (int n : {1, 7, -5}) {
         if (readsTwoWays(s))
             break;

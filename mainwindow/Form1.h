@@ -225,11 +225,11 @@ public:
     void TransposerClick(QObject* Sender);
     // The transposition window while it is open.
     TransposeWindow* transposeWindow() const;
-    // Every recorded measure moved by `semitones` with `spelling`, composed again
-    // and stamped in its cell as a double click does, as one undo step; the header
-    // fields stay, and picture-only cells stay as they are and are counted in a
-    // message. With nothing recorded, a message and no change.
-    void transposeSheet(int semitones, chart::Accidentals spelling);
+    // `moved`, the sheet's records transposed by `semitones`: every measure composed
+    // again and stamped in its cell as a double click does, as one undo step; the
+    // header fields stay, and picture-only cells stay as they are and are counted
+    // in a message. With nothing recorded, a message and no change.
+    void transposeSheet(const chart::Sheet& moved, int semitones);
 
     // --- hearing the grid (mainwindow/Form1_Playback.cpp) ------------------------------
     // Plays the sheet from the current cell (its first recorded measure after it),
@@ -331,9 +331,9 @@ private:
     void startSheet(const QImage& picture, bool fieldsShown, const QString& step, int linesBefore);
     // `picture` and the header fields as one step named `step`, the fields in front
     // at their row; the signs stay where they are.
-    // `records` say what its cells were stamped from.
+    // `records` say what its cells were stamped from and its lines' margins.
     void showSheet(const QImage& picture, const document::HeaderFields& fields, const QString& step,
-                   const chart::Cells& records = {}, std::optional<int> linesBefore = std::nullopt);
+                   const document::SheetRecords& records = {}, std::optional<int> linesBefore = std::nullopt);
     // The document shown: Vu its picture, the header fields its texts, Choi its
     // line count. While they are being set, what they say back is not news.
     void showPicture(const QRect& area);

@@ -1,6 +1,7 @@
 // The document as the window shows it: Vu its picture, the header fields its
 // texts, Choi its line count; what the user types there goes back into it.
 #include "mainwindow/Form1.h"
+#include "render/Margins.h"
 #include "sheet/Header.h"
 #include "ui/Guard.h"
 
@@ -16,6 +17,12 @@ void TForm1::bindDocumentHandlers()
     connect(document_, &document::Document::fieldsChanged, this, &TForm1::showFields);
     connect(document_, &document::Document::linesChanged, this, &TForm1::showLines);
     connect(document_, &document::Document::historyChanged, this, &TForm1::showCommands);
+    // The words beside the lines, as the last new, loaded or typed sheet gave them,
+    // shown over the sheet; a step of the history may bring others back.
+    Vu->setOverlay([this](QPainter& p) {
+        render::drawMargins(p, document_->records(), document_->history().margins());
+    });
+    connect(document_, &document::Document::historyChanged, Vu, [this] { Vu->update(); });
     for (ui::Edit* field : {Edit2, Edit3, Edit4})
         field->handlers().onChange = [this](QWidget*) { takeFieldTexts(); };
     showFields();

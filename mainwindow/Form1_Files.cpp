@@ -72,7 +72,7 @@ void TForm1::SpeedButton1Click(QObject* Sender)
     // The line count is the new sheet's, 8: the lines the file was saved with would
     // cut off, at the next save, whatever is added below them.
     showSheet(picture.height() < sheet::Height ? sheet::withRows(picture, sheet::Height) : picture, {false, texts, header.title || header.author || header.tempo},
-              document::loadStep(QFileInfo(fileName).fileName()), saved.sheet.cells, lines);
+              document::loadStep(QFileInfo(fileName).fileName()), document::recordsOf(saved.sheet), lines);
     ResetSignPositions(this);
     document().setFileName(fileName);
     history().markSaved();

@@ -5,6 +5,7 @@
 #include "files/Files.h"
 #include "files/Pictures.h"
 #include "layout/Layout.h"
+#include "render/Margins.h"
 #include "sheet/Geometry.h"
 #include "sheet/Header.h"
 #include "ui/Guard.h"
@@ -55,7 +56,9 @@ QString TForm1::gridTextToOpen()
     // otherwise it would undo, once applied, every change made since (a measure
     // corrected, the sheet transposed or loaded).
     const chart::Sheet now = document().sheet();
-    if (GridTextSheet && GridTextSheet->cells == now.cells && GridTextSheet->header == now.header)
+    if (GridTextSheet && GridTextSheet->cells == now.cells && GridTextSheet->margins == now.margins
+        && GridTextSheet->key == now.key
+        && GridTextSheet->header == now.header)
         return GridText;
     if (!chart::anyMeasure(now.cells) && now.header == chart::Header())
         return QString();
@@ -65,9 +68,11 @@ QString TForm1::gridTextToOpen()
 QImage TForm1::previewPicture(const chart::Sheet& s, const QImage& blank)
 {
     QImage picture = stampedPicture(s, sheet::withRows(blank, sheet::Height));
+    QPainter p(&picture);
+    // The words beside the lines, as the window shows them over its sheet.
+    render::drawMargins(p, s);
     // The header texts where the header strip puts them when the sheet is saved.
     const sheet::HeaderTexts texts = document().headerFor(s, true);
-    QPainter p(&picture);
     using layout::Id;
     const std::pair<Id, QString> fields[] = {
         {Id::Edit2, texts.tempo}, {Id::Edit3, texts.title.trimmed()}, {Id::Edit4, texts.author}};

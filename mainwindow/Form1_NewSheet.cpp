@@ -41,7 +41,7 @@ void TForm1::startSheet(const QImage& picture, bool fieldsShown, const QString& 
 }
 
 void TForm1::showSheet(const QImage& picture, const document::HeaderFields& fields, const QString& step,
-                       const chart::Cells& records, std::optional<int> linesBefore)
+                       const document::SheetRecords& records, std::optional<int> linesBefore)
 {
     history().replaceSheet(picture, fields, step, records, linesBefore);
     // Raised in this order, the author's field ends on top where it covers the title.

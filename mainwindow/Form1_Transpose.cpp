@@ -3,7 +3,10 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/TransposeWindow.h"
 #include "chart/Transpose.h"
+#include "render/Margins.h"
 #include "ui/Guard.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -50,9 +53,14 @@ void TForm1::TransposerClick(QObject*)
         [this](const chart::Sheet& s) {
             // The header as the sheet will show it: the fields' texts while they
             // show, the picture's own band while they hide.
-            return document().fields().shown ? previewPicture(s, document().picture()) : stampedPicture(s, document().picture());
+            if (document().fields().shown)
+                return previewPicture(s, document().picture());
+            QImage picture = stampedPicture(s, document().picture());
+            QPainter p(&picture);
+            render::drawMargins(p, s);
+            return picture;
         },
-        [this](int semitones, chart::Accidentals spelling) { transposeSheet(semitones, spelling); });
+        [this](const chart::Sheet& moved, int semitones) { transposeSheet(moved, semitones); });
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
     whenClosed(w);
@@ -60,17 +68,15 @@ void TForm1::TransposerClick(QObject*)
     w->show();
 }
 
-void TForm1::transposeSheet(int semitones, chart::Accidentals spelling)
+void TForm1::transposeSheet(const chart::Sheet& moved, int semitones)
 {
-    const chart::Sheet recorded = document().sheet();
-    if (!chart::anyMeasure(recorded.cells)) {
+    if (!chart::anyMeasure(document().records())) {
         services().dialogs->inform(nothingToTranspose());
         return;
     }
-    const chart::Sheet moved = chart::transposed(recorded, semitones, spelling);
     // The header fields stay as they are: only the cells' chords move.
     history().replaceSheet(stampedPicture(moved, document().picture()), document().fields(), document::transposeStep(semitones),
-                           moved.cells);
+                           document::recordsOf(moved));
     if (const int untouched = int(pictureOnlyCells().size()))
         services().dialogs->inform(leftAlone(untouched));
 }

@@ -126,5 +126,5 @@ void TForm1::stampSheet(const chart::Sheet& s, const QImage& blank, const QStrin
     // The header fields as a new sheet shows them, with the texts the grid gives.
     // The lines the grid fills do not choose how many are saved: a song typed
     // short and saved so could not be continued below.
-    showSheet(picture, {true, document().headerFor(s, keepFields)}, stepText, s.cells, linesBefore);
+    showSheet(picture, {true, document().headerFor(s, keepFields)}, stepText, document::recordsOf(s), linesBefore);
 }

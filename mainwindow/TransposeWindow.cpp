@@ -15,12 +15,18 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QString u8(const char* s)
 {
     return QString::fromUtf8(s);
 }
+
+// Solfège is read as well as letters: "Sol7" moves as "G7" does.
+constexpr chart::Reading Read = chart::Reading::LettersAndSolfege;
 
 // As the grid window shows its sheet: whole, its chords still legible.
 constexpr double PreviewScale = 0.6;
@@ -45,6 +51,31 @@ protected:
     }
 };
 
+// Every key of a signature of seven accidentals at most, in a mode, ordered by
+// tonic from C, the sharp name before the flat one (C#, Db).
+QList<chart::Key> keysOf(bool minor)
+{
+    QList<chart::Key> keys;
+    for (int f = -7; f <= 7; ++f)
+        keys << chart::keyOfFifths(f, minor);
+    std::sort(keys.begin(), keys.end(), [](const chart::Key& a, const chart::Key& b) {
+        return std::pair(chart::tonicPitch(a), -chart::fifths(a)) < std::pair(chart::tonicPitch(b), -chart::fifths(b));
+    });
+    return keys;
+}
+
+// A key as a combo box item's data, and back.
+int code(const chart::Key& k)
+{
+    return chart::fifths(k) * 2 + (k.minor ? 1 : 0);
+}
+
+chart::Key fromCode(int code)
+{
+    const bool minor = (code & 1) != 0;
+    return chart::keyOfFifths((code - (minor ? 1 : 0)) / 2, minor);
+}
+
 QString interval(int semitones)
 {
     return QStringLiteral("%1%2 demi-ton%3")
@@ -57,7 +88,7 @@ QString interval(int semitones)
 
 TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int pictureOnly, Render render,
                                  Apply apply)
-    : QDialog(parent), sheet_(sheet), key_(chart::keyOf(sheet)), pictureOnly_(pictureOnly),
+    : QDialog(parent), sheet_(sheet), key_(chart::keyOf(sheet, Read)), pictureOnly_(pictureOnly),
       render_(std::move(render)), onApply_(std::move(apply))
 {
     setWindowTitle(QStringLiteral("Transposer"));
@@ -69,26 +100,41 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
     semitones_->setValue(0);
     semitones_->setAccelerated(false);
 
-    // The keys of the sheet's own mode, from C up; the sheet's key is the one
+    // The song's key: recorded, or what its chords say; the user may correct it.
+    songKeys_ = new QComboBox(this);
+    songKeys_->setObjectName(QStringLiteral("TransposeSongKey"));
+    for (bool minor : {false, true})
+        for (const chart::Key& k : keysOf(minor))
+            songKeys_->addItem(chart::keyName(k), code(k));
+    songKeys_->setEnabled(key_.has_value());
+    if (key_)
+        songKeys_->setCurrentIndex(songKeys_->findData(code(*key_)));
+    keyNote_ = new QLabel(this);
+    keyNote_->setObjectName(QStringLiteral("TransposeKeyNote"));
+    keyNote_->setText(!key_         ? u8("la grille n'a pas d'accord qui dise sa tonalité")
+                      : sheet_.key ? u8("notée dans la grille")
+                                   : u8("d'après ses accords"));
+    auto* songKeyRow = new QHBoxLayout;
+    songKeyRow->addWidget(songKeys_);
+    songKeyRow->addWidget(keyNote_, 1);
+
+    // The keys of the song's mode to reach, from C up; the song's key is the one
     // shown while the interval is nought.
     keys_ = new QComboBox(this);
     keys_->setObjectName(QStringLiteral("TransposeKey"));
-    const bool minor = key_ && key_->minor;
-    for (int tonic = 0; tonic < 12; ++tonic)
-        keys_->addItem(chart::keyName({tonic, minor}), tonic);
     keys_->setEnabled(key_.has_value());
-    auto* keyNote = new QLabel(this);
-    keyNote->setObjectName(QStringLiteral("TransposeKeyNote"));
-    keyNote->setText(key_ ? QStringLiteral("la grille est en %1, d'après son dernier accord").arg(chart::keyName(*key_))
-                          : u8("la grille n'a pas d'accord qui dise sa tonalité"));
+    if (key_)
+        target_ = *key_;
+    listTargets();
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(keys_);
-    keyRow->addWidget(keyNote, 1);
+    keyRow->addStretch(1);
 
     sharps_ = new QRadioButton(u8("Dièses"), this);
     flats_ = new QRadioButton(u8("Bémols"), this);
     byKey_ = new QRadioButton(u8("Selon la tonalité"), this);
-    byKey_->setToolTip(u8("Les altérations de la tonalité atteinte : Eb et non D# dans les tonalités à bémols"));
+    byKey_->setToolTip(u8("Chaque accord écrit dans la tonalité atteinte, selon sa fonction : Eb et non D# dans "
+                          "les tonalités à bémols, C#°7 et non Db°7 en ré mineur, F#7 et non Gb7 en do"));
     byKey_->setChecked(true);
     auto* spellings = new QButtonGroup(this);
     auto* spellingRow = new QHBoxLayout;
@@ -98,13 +144,31 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
     }
     spellingRow->addStretch(1);
 
+    // The notes named as the sheet names most of them, until the user says otherwise.
+    solfege_ = new QRadioButton(u8("Do Ré Mi"), this);
+    solfege_->setObjectName(QStringLiteral("TransposeSolfege"));
+    letters_ = new QRadioButton(QStringLiteral("C D E"), this);
+    letters_->setObjectName(QStringLiteral("TransposeLetters"));
+    (chart::namingOf(sheet_) == chart::Naming::Solfege ? solfege_ : letters_)->setChecked(true);
+    auto* namings = new QButtonGroup(this);
+    auto* namingRow = new QHBoxLayout;
+    for (QRadioButton* b : {solfege_, letters_}) {
+        namings->addButton(b);
+        namingRow->addWidget(b);
+    }
+    namingRow->addStretch(1);
+
     auto* choices = new QFormLayout;
     choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    auto* songKeyLabel = new QLabel(u8("Tonalité de la &grille :"), this);
+    songKeyLabel->setBuddy(songKeys_);
+    choices->addRow(songKeyLabel, songKeyRow);
     choices->addRow(QStringLiteral("&Demi-tons :"), semitones_);
     auto* keyLabel = new QLabel(u8("&Tonalité :"), this);
     keyLabel->setBuddy(keys_);
     choices->addRow(keyLabel, keyRow);
     choices->addRow(u8("Altérations :"), spellingRow);
+    choices->addRow(u8("Notation :"), namingRow);
 
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("TransposePreview"));
@@ -127,9 +191,9 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
     connect(apply_, &QPushButton::clicked, this, [this] {
         ui::guarded(this, [this] {
             const int by = semitones();
-            const chart::Accidentals spelled = spelling();
+            const chart::Sheet moved = transposedSheet();
             accept();
-            onApply_(by, spelled);
+            onApply_(moved, by);
         });
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -148,10 +212,12 @@ TransposeWindow::TransposeWindow(QWidget* parent, const chart::Sheet& sheet, int
 
     connect(semitones_, &QSpinBox::valueChanged, this, [this] { ui::guarded(this, [this] { semitonesChanged(); }); });
     connect(keys_, &QComboBox::activated, this, [this] { ui::guarded(this, [this] { keyChosen(); }); });
-    connect(spellings, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
-        if (on)
-            ui::guarded(this, [this] { refresh(); });
-    });
+    connect(songKeys_, &QComboBox::activated, this, [this] { ui::guarded(this, [this] { songKeyChosen(); }); });
+    for (QButtonGroup* group : {spellings, namings})
+        connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+            if (on)
+                ui::guarded(this, [this] { refresh(); });
+        });
     ui::guarded(this, [this] { semitonesChanged(); });
 }
 
@@ -160,25 +226,47 @@ int TransposeWindow::semitones() const
     return semitones_->value();
 }
 
-chart::Accidentals TransposeWindow::spelling() const
+chart::Naming TransposeWindow::naming() const
 {
-    if (sharps_->isChecked())
-        return chart::Accidentals::Sharps;
-    if (flats_->isChecked())
-        return chart::Accidentals::Flats;
-    return chart::keySpelling(sheet_, semitones());
+    return solfege_->isChecked() ? chart::Naming::Solfege : chart::Naming::Letters;
 }
 
 chart::Sheet TransposeWindow::transposedSheet() const
 {
-    return chart::transposed(sheet_, semitones(), spelling());
+    // The sheet records the key it reaches, however its notes are spelled.
+    chart::Sheet from = sheet_;
+    from.key = key_;
+    chart::Sheet moved;
+    if (sharps_->isChecked() || flats_->isChecked() || !key_) {
+        const chart::Accidentals a = flats_->isChecked() ? chart::Accidentals::Flats : chart::Accidentals::Sharps;
+        moved = chart::transposed(from, semitones(), a, Read);
+        if (key_)
+            moved.key = target_;
+    } else {
+        moved = chart::transposed(from, semitones(), target_, Read);
+    }
+    return chart::named(moved, naming());
+}
+
+void TransposeWindow::listTargets()
+{
+    const QSignalBlocker quiet(keys_);
+    keys_->clear();
+    for (const chart::Key& k : keysOf(key_ && key_->minor))
+        keys_->addItem(chart::keyName(k), code(k));
+    keys_->setCurrentIndex(keys_->findData(code(target_)));
 }
 
 void TransposeWindow::semitonesChanged()
 {
+    // Moved by semitones, the key reached is named the usual way; the list gives
+    // the other names (Gb for F#).
     if (key_) {
+        target_ = chart::transposedKey(*key_, semitones());
+        if (semitones() == 0)
+            target_ = *key_;
         const QSignalBlocker quiet(keys_);
-        keys_->setCurrentIndex(chart::transposedKey(*key_, semitones()).tonic);
+        keys_->setCurrentIndex(keys_->findData(code(target_)));
     }
     refresh();
 }
@@ -187,24 +275,35 @@ void TransposeWindow::keyChosen()
 {
     if (!key_)
         return;
-    // The shorter way to the key chosen; the interval's own change shows it.
-    const int to = chart::semitonesBetween(*key_, {keys_->currentData().toInt(), key_->minor});
-    if (to == semitones())
-        return refresh();
-    semitones_->setValue(to);
+    // The shorter way to the key chosen, named as chosen.
+    target_ = fromCode(keys_->currentData().toInt());
+    const int to = chart::semitonesBetween(*key_, target_);
+    if (to != semitones()) {
+        const QSignalBlocker quiet(semitones_);
+        semitones_->setValue(to);
+    }
+    refresh();
+}
+
+void TransposeWindow::songKeyChosen()
+{
+    key_ = fromCode(songKeys_->currentData().toInt());
+    keyNote_->setText(u8("choisie"));
+    target_ = semitones() == 0 ? *key_ : chart::transposedKey(*key_, semitones());
+    listTargets();
+    refresh();
 }
 
 void TransposeWindow::refresh()
 {
     const chart::Sheet transposed = transposedSheet();
-    const int moving = chart::movingMeasures(sheet_);
+    const int moving = chart::movingMeasures(sheet_, Read);
     QString text = QStringLiteral("%1 : %2 mesure%3 transposée%3")
                        .arg(interval(semitones()))
                        .arg(moving)
                        .arg(moving > 1 ? QStringLiteral("s") : QString());
     if (key_)
-        text += QStringLiteral(", de %1 en %2")
-                    .arg(chart::keyName(*key_), chart::keyName(chart::transposedKey(*key_, semitones())));
+        text += QStringLiteral(", de %1 en %2").arg(chart::keyName(*key_), chart::keyName(target_));
     text += u'.';
     if (pictureOnly_ > 0)
         text += QStringLiteral(" %1 case%2 sans accords enregistrés (image seule) reste%3 telle%2 quelle%2.")
@@ -212,15 +311,16 @@ void TransposeWindow::refresh()
                     .arg(pictureOnly_ > 1 ? QStringLiteral("s") : QString())
                     .arg(pictureOnly_ > 1 ? QStringLiteral("nt") : QString());
     // Chords the transposer cannot read stay as typed: the user is told which.
-    if (const QStringList unread = chart::unreadChords(sheet_); !unread.isEmpty()) {
+    if (const QStringList unread = chart::unreadChords(sheet_, Read); !unread.isEmpty()) {
         QStringList quoted;
         for (const QString& c : unread)
             quoted << QStringLiteral("«\u00A0%1\u00A0»").arg(c);   // kept whole on a line
         text += unread.size() == 1
-            ? QStringLiteral(" L'accord %1 n'est pas lu (une note de A à G doit le commencer) : il reste tel quel.")
+            ? QStringLiteral(" L'accord %1 n'est pas lu (une note, de A à G ou de Do à Si, doit le "
+                             "commencer) : il reste tel quel.")
                   .arg(quoted.first())
-            : QStringLiteral(" Les accords %1 ne sont pas lus (une note de A à G doit les commencer) : ils restent "
-                             "tels quels.")
+            : QStringLiteral(" Les accords %1 ne sont pas lus (une note, de A à G ou de Do à Si, doit les "
+                             "commencer) : ils restent tels quels.")
                   .arg(quoted.join(QStringLiteral(", ")));
     }
     message_->setText(text);

@@ -273,7 +273,7 @@ void TestBlock::damagedBlock_data()
     QTest::newRow("claims 100 MB") << patched<quint32>(block, 12, 100'000'000)
                                    << QStringLiteral("(100000000 octets) dépasse les 1048576 permis");
     QTest::newRow("claims 4 GB") << patched<quint32>(block, 12, 0xFFFFFFFFu) << QStringLiteral("dépasse");
-    QTest::newRow("version 2") << patched<quint32>(block, 8, 2) << QStringLiteral("format n° 2 est inconnu");
+    QTest::newRow("version 3") << patched<quint32>(block, 8, 3) << QStringLiteral("format n° 3 est inconnu");
     QTest::newRow("version 0") << patched<quint32>(block, 8, 0) << QStringLiteral("format n° 0");
     QTest::newRow("wrong check value") << patched<quint8>(block, 16, quint8(block[16] ^ 1)) << check;
     const qint64 inPayload = block.size() - 30;

@@ -5,12 +5,16 @@
 #include "chart/Grid.h"
 #include "chart/Measure.h"
 #include "chart/Transpose.h"
+#include "files/SheetBlock.h"
 #include "sheet/Geometry.h"
 #include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 #include "ui/Lookup.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
@@ -108,6 +112,12 @@ QString difference(const Sheet& a, const Sheet& b)
     }
     if (a.lines != b.lines)
         return QStringLiteral("lines %1 / %2").arg(a.lines).arg(b.lines);
+    for (size_t j = 0; j < a.margins.size(); ++j)
+        if (a.margins[j] != b.margins[j])
+            return QStringLiteral("margin %1: «%2» / «%3»").arg(j).arg(a.margins[j], b.margins[j]);
+    if (a.key != b.key)
+        return QStringLiteral("key %1 / %2").arg(a.key ? keyName(*a.key) : QStringLiteral("-"),
+                                                  b.key ? keyName(*b.key) : QStringLiteral("-"));
     return QStringLiteral("header «%1» «%2» «%3» / «%4» «%5» «%6»")
         .arg(a.header.title.value_or("-"), a.header.author.value_or("-"), a.header.tempo.value_or("-"),
              b.header.title.value_or("-"), b.header.author.value_or("-"), b.header.tempo.value_or("-"));
@@ -148,7 +158,8 @@ QString randomText(QRandomGenerator& g)
 {
     static const QStringList words = {"%", "%%", "N.C.", ".", "/", "..", "Intro", "fin", "FINE", "coda", "Segno",
                                       "|", "||", "|.", "|1", ":|", ":|:", "*", "*Coda", "*||", "#", "{title: x}",
-                                      "C~G", "~", "\"", "\\", "\\u0041", "4/4", ""};
+                                      "C~G", "~", "\"", "\\", "\\u0041", "4/4", "", "|C|", "| |", "C:|", "x4",
+                                      "{start_of_grid}", "}", "label=", "1+4x4+1"};
     static const char32_t specials[] = {u' ', u'~', u'|', u':', u'%', u'.', u'#', u'{', u'}', u'"', u'\\', u'*',
                                         u'/', u'\t', u'\n', u'\r', u'\f', 0x0, 0x1, 0x1F, 0x7F, 0x85, 0xA0,
                                         0x2028, 0xFEFF, 0xFFFD, 0x1D11E};
@@ -216,6 +227,26 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void transposesASheetAndBack();
+    void chordProAsWritten_data();
+    void chordProAsWritten();
+    void signsInTheMargins_data();
+    void signsInTheMargins();
+    void paletteAndTypedCaptionsReadBack_data();
+    void paletteAndTypedCaptionsReadBack();
+    void marginsAndKeyKeptInTheSavedBlock();
+    void marginsWrittenAfterTheLastBar();
+    void solfegeTransposes_data();
+    void solfegeTransposes();
+    void namings_data();
+    void namings();
+    void paletteInSolfegeMovesAsInLetters();
+    void solfegeSheets();
+    void keySpellsEveryChord_data();
+    void keySpellsEveryChord();
+    void slashBassesByTheirChord();
+    void keyFromTheChords_data();
+    void keyFromTheChords();
+    void keyReadAndWritten();
 };
 
 void TestChart::slotsAndTemplatesAreTheWindows()
@@ -600,6 +631,23 @@ void TestChart::refusesBadInput_data()
     QTest::newRow("two bars on one edge") << QByteArray("| C :| || D |") << false << 1 << 1
                                           << u8("deux barres sur le bord droit") << "||";
     QTest::newRow("two voltas") << QByteArray("| C |1 |2 D |") << false << 1 << 1 << u8("deux voltas") << "|2";
+    QTest::newRow("FIN in the right margin of an empty measure")
+        << QByteArray("| C | . | Fin") << false << 1 << 2 << u8("une mesure vide ne porte pas de signe : « Fin »")
+        << "Fin";
+    QTest::newRow("a label on an empty first measure")
+        << QByteArray("{start_of_grid label=\"A\"}\n| | C |\n{eog}") << false << 2 << 1
+        << u8("se pose sur une mesure vide") << "{start_of_grid label=\"A\"}";
+    QTest::newRow("a shape that is none") << QByteArray("{start_of_grid shape=\"4y4\"}\n| C |") << false << 1 << 1
+                                          << u8("la forme « 4y4 » ne se lit pas")
+                                          << "{start_of_grid shape=\"4y4\"}";
+    QTest::newRow("a property without its value")
+        << QByteArray("{start_of_grid shape=4x4 label}\n| C |") << false << 1 << 1 << u8("nom=\"valeur\"")
+        << "{start_of_grid shape=4x4 label}";
+    QTest::newRow("a property quoted and not closed")
+        << QByteArray("{start_of_grid label=\"A}\n| C |") << false << 1 << 1 << u8("pas fermés")
+        << "{start_of_grid label=\"A}";
+    QTest::newRow("a volta glued to its chord") << QByteArray("|C|5D|") << false << 1 << 1
+                                                << u8("« |5 » n'a pas de signe") << "|5";
 }
 
 void TestChart::refusesBadInput()
@@ -804,6 +852,11 @@ void TestChart::randomTextsReadBack()
         if (!anyMeasure(s.cells))
             s.cells[0] = measure(1, {randomText(g)});
         unknown.removeIf([&](int i) { return bool(s.cells[size_t(i)]); });
+        for (int j = 0; j < s.lines; ++j)
+            if (!g.bounded(4))
+                s.margins[size_t(j)] = randomText(g);
+        if (!g.bounded(3))
+            s.key = keyOfFifths(int(g.bounded(15)) - 7, g.bounded(2) == 1);
         for (std::optional<QString>* f : {&s.header.title, &s.header.author, &s.header.tempo})
             if (g.bounded(3))
                 *f = (f == &s.header.tempo && g.bounded(2) ? QStringLiteral("3/4 ") : QString()) + randomText(g);
@@ -976,36 +1029,48 @@ void TestChart::keys_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("named");
-    QTest::addColumn<bool>("flats");
-    QTest::newRow("C") << "C" << "C" << false;
-    QTest::newRow("E flat") << "Eb" << "Eb" << true;
-    QTest::newRow("E flat with its sign") << u8("E♭") << "Eb" << true;
-    QTest::newRow("D sharp is E flat") << "D#" << "Eb" << true;
-    QTest::newRow("F") << "F" << "F" << true;
-    QTest::newRow("F sharp") << "F#" << "F#" << false;
-    QTest::newRow("G flat is F sharp") << "Gb" << "F#" << false;
-    QTest::newRow("A minor") << "Am" << "Am" << false;
-    QTest::newRow("G minor") << "Gmin" << "Gm" << true;
-    QTest::newRow("D minor") << "D-" << "Dm" << true;
-    QTest::newRow("B flat minor") << "Bbm" << "Bbm" << true;
-    QTest::newRow("A flat minor is G sharp minor") << "Abm" << "G#m" << false;
+    QTest::addColumn<int>("signature");
+    QTest::newRow("C") << "C" << "C" << 0;
+    QTest::newRow("E flat") << "Eb" << "Eb" << -3;
+    QTest::newRow("E flat with its sign") << u8("E♭") << "Eb" << -3;
+    QTest::newRow("D sharp, nine sharps, is E flat") << "D#" << "Eb" << -3;
+    QTest::newRow("F") << "F" << "F" << -1;
+    QTest::newRow("F sharp") << "F#" << "F#" << 6;
+    QTest::newRow("G flat") << "Gb" << "Gb" << -6;
+    QTest::newRow("C sharp") << "C#" << "C#" << 7;
+    QTest::newRow("C flat") << "Cb" << "Cb" << -7;
+    QTest::newRow("F flat, eight flats, is E") << "Fb" << "E" << 4;
+    QTest::newRow("A minor") << "Am" << "Am" << 0;
+    QTest::newRow("G minor") << "Gmin" << "Gm" << -2;
+    QTest::newRow("D minor") << "D-" << "Dm" << -1;
+    QTest::newRow("B flat minor") << "Bbm" << "Bbm" << -5;
+    QTest::newRow("A flat minor") << "Abm" << "Abm" << -7;
+    QTest::newRow("A sharp minor") << "A#m" << "A#m" << 7;
+    QTest::newRow("E sharp minor, eight sharps, is F minor") << "E#m" << "Fm" << -4;
 }
 
 void TestChart::keys()
 {
     QFETCH(QString, key);
     QFETCH(QString, named);
-    QFETCH(bool, flats);
+    QFETCH(int, signature);
     const std::optional<Key> k = parseKey(key);
     QVERIFY(k);
     QCOMPARE(keyName(*k), named);
-    QCOMPARE(accidentalsOf(*k) == Accidentals::Flats, flats);
+    QCOMPARE(fifths(*k), signature);
+    QCOMPARE(accidentalsOf(*k) == Accidentals::Flats, signature < 0);
+    QVERIFY(keyOfFifths(signature, k->minor) == *k);
     QVERIFY(parseKey(keyName(*k)) == k);
     QVERIFY(!parseKey("H") && !parseKey("Cm7") && !parseKey(""));
     QCOMPARE(semitonesBetween(*parseKey("C"), *parseKey("Bb")), -2);
     QCOMPARE(semitonesBetween(*parseKey("C"), *parseKey("F#")), 6);
     QCOMPARE(semitonesBetween(*parseKey("G"), *parseKey("C")), 5);
     QVERIFY(transposedKey(*parseKey("Gm"), 2) == *parseKey("Am"));
+    // Moved, a key takes its usual name: the fewer accidentals, F# and Ebm of six.
+    QCOMPARE(keyName(transposedKey(*parseKey("C#"), 0)), QStringLiteral("Db"));
+    QCOMPARE(keyName(transposedKey(*parseKey("E"), 2)), QStringLiteral("F#"));
+    QCOMPARE(keyName(transposedKey(*parseKey("Fm"), -2)), QStringLiteral("Ebm"));
+    QCOMPARE(keyName(transposedKey(*parseKey("A#m"), 0)), QStringLiteral("Bbm"));
 }
 
 void TestChart::transposesASheetAndBack()
@@ -1032,6 +1097,560 @@ void TestChart::transposesASheetAndBack()
     QVERIFY(up.header == s.header);
     const Sheet back = transposed(up, -2, keySpelling(up, -2));
     QVERIFY2(back == s, qPrintable(writeGrid(back)));
+}
+
+// A sheet line by line: each cell's first chord, "." for an empty cell (and for
+// a line of nothing), then
+// " = " and the line's right margin when it has one.
+QStringList sheetLines(const Sheet& s)
+{
+    QStringList lines;
+    for (int j = 0; j < s.lines; ++j) {
+        int last = -1;
+        for (int k = 0; k < Columns; ++k)
+            if (s.at(k, j))
+                last = k;
+        QStringList cells;
+        for (int k = 0; k <= last; ++k) {
+            const std::optional<Measure>& m = s.at(k, j);
+            cells << (!m ? QStringLiteral(".") : m->templ == 6 ? QStringLiteral("%") : m->chords.value(0));
+        }
+        QString line = cells.isEmpty() ? QStringLiteral(".") : cells.join(u' ');
+        if (!s.margins[size_t(j)].isEmpty())
+            line += QStringLiteral(" = ") + s.margins[size_t(j)];
+        lines << line;
+    }
+    return lines;
+}
+
+void TestChart::chordProAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");   // as sheetLines() tells them
+    QTest::newRow("bars without spaces") << "|Cm7|F7|BbM7 . Eb .|" << QStringList{"Cm7 F7 BbM7"};
+    QTest::newRow("repeat bars and a volta glued")
+        << "|:Cm7|F7:|2Gm|.\n" << QStringList{"Cm7 F7 Gm"};
+    QTest::newRow("empty bars") << "| C | | D |  |  | E |" << QStringList{"C . D . . E"};
+    QTest::newRow("right margin, a text line to a sheet line")
+        << "| C | D | x4\n| E | F |\n| G |" << QStringList{"C D = x4", "E F", "G"};
+    QTest::newRow("quoted right margin") << "| C | \"2 fois\"\n| D | \\\"bis\\\"" << QStringList{"C = 2 fois", "D = \\\"bis\\\""};
+    QTest::newRow("a lone measure without its closing bar") << "| C . . .\n| D |" << QStringList{"C D"};
+    QTest::newRow("shape with margins") << "{start_of_grid: 1+4x4+1}\n| C | D |\n| E |\n{end_of_grid}"
+                                        << QStringList{"C D", "E"};
+    QTest::newRow("shape and label as properties")
+        << "{start_of_grid shape=\"4x4\" label=\"Intro\"}\n| C | D |\n| E |\n{end_of_grid}"
+        << QStringList{"C D", "E"};
+    QTest::newRow("label alone, in single quotes") << "{start_of_grid label='Pont B'}\n| C |\n| D |\n{eog}"
+                                                  << QStringList{"C", "D"};
+    QTest::newRow("a bare section, a text line to a sheet line")
+        << "{start_of_grid}\n|| Am . . . | C . . . | D . . . | F . . . |\n| Am . . . | E . . . | Am . . . | Am . . . ||\n{end_of_grid}"
+        << QStringList{"Am C D F", "Am E Am Am"};
+    QTest::newRow("a grid typed without a section flows on") << "| C | D |\n| E |" << QStringList{"C D E"};
+    QTest::newRow("an older shape without margins flows on") << "{sog: 4x4}\n| C | D |\n| E |\n{eog}"
+                                                            << QStringList{"C D E"};
+    QTest::newRow("empty lines still part lines") << "{sog}\n| C |\n\n| D |\n{eog}" << QStringList{"C", "D"};
+    QTest::newRow("rows of eight run on") << "| C | C | C | C | C | C | C | C | D | x2\n| E |"
+                                          << QStringList{"C C C C C C C C", "D = x2", "E"};
+    QTest::newRow("an empty line with a margin") << "| C |\n| . | repeat\n| D |" << QStringList{"C", ". = repeat", "D"};
+}
+
+void TestChart::chordProAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    const Result<Sheet> r = readGrid(text);
+    QVERIFY2(r, qPrintable(r.error().message));
+    QCOMPARE(sheetLines(r.value()), lines);
+    const QString fault = readsBack(r.value());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::signsInTheMargins_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<Marks>("expected");
+    QTest::addColumn<QString>("margin");   // of the cell's sheet line
+    Marks fin;
+    fin.fin = true;
+    Marks coda;
+    coda.coda = true;
+    Marks both = fin;
+    both.coda = true;
+    Marks intro = marks(Edge::None, Edge::None, 0, "Intro");
+    Marks introRepeat = marks(Edge::Repeat, Edge::None, 0, "Intro");
+    QTest::newRow("FIN on the right, on the last measure") << "| C | D | Fin" << 1 << fin << "";
+    QTest::newRow("FIN on the left, on the first") << "Fin | C | D |" << 0 << fin << "";
+    QTest::newRow("fine and coda with words") << "| C | D | x2 FINE Coda" << 1 << both << "x2";
+    QTest::newRow("coda on the right") << "| C | D |\n| E | coda" << 8 << coda << "";
+    QTest::newRow("a quoted Fin is words") << "| C | \"Fin\"" << 0 << Marks{} << "Fin";
+    QTest::newRow("the section's label") << "{start_of_grid label=\"Intro\"}\n| C |\n{eog}" << 0 << intro << "";
+    QTest::newRow("the older label") << "{start_of_grid: 4x4 Intro}\n|: C |\n{eog}" << 0 << introRepeat << "";
+    QTest::newRow("the label before the margin's words")
+        << "{start_of_grid: Pont}\nB Fin | C |\n{eog}" << 0
+        << [] { Marks m = marks(Edge::None, Edge::None, 0, "Pont B"); m.fin = true; return m; }() << "";
+}
+
+void TestChart::signsInTheMargins()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cell);
+    QFETCH(Marks, expected);
+    QFETCH(QString, margin);
+    const Result<Sheet> r = readGrid(text);
+    QVERIFY2(r, qPrintable(r.error().message));
+    QVERIFY(r.value().cells[size_t(cell)]);
+    const Marks got = marksOf(*r.value().cells[size_t(cell)]);
+    QVERIFY2(got == expected, qPrintable(got.label));
+    QCOMPARE(r.value().margins[size_t(cell / Columns)], margin);
+    for (int i = 0; i < CellCount; ++i)
+        if (i != cell && r.value().cells[size_t(i)])
+            QVERIFY2(!marksOf(*r.value().cells[size_t(i)]).fin, qPrintable(QString::number(i)));
+    const QString fault = readsBack(r.value());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::paletteAndTypedCaptionsReadBack_data()
+{
+    QTest::addColumn<QString>("caption");
+    for (const QString& name : chords::table())
+        QTest::newRow(qPrintable(name)) << name;
+    const char* const typed[] = {"C G", "C~G", "~", "C|G", "|", "a|", "C:|", "{C}", "{", ".", "C.", ".C", "..",
+                                 "./", "N.C.", "%", "Ré m7", "Sol#7", "Ébauche", "ß~ü", "C ~ |", "{title: x}",
+                                 "\"C\"", "*C", "C*", ":", "C:", "x4 Fin", "  ", " C", "日本"};
+    for (const char* t : typed)
+        QTest::newRow(t) << u8(t);
+}
+
+void TestChart::paletteAndTypedCaptionsReadBack()
+{
+    // Every caption in every slot of every template, beside marks and margins.
+    QFETCH(QString, caption);
+    Sheet s;
+    s.lines = 3;
+    for (int t = 1; t <= 5; ++t) {
+        QStringList chords;
+        for (int k = 0; k < slotCount(t); ++k)
+            chords << (k == t % slotCount(t) ? caption : QStringLiteral("C"));
+        s.at(t - 1, 0) = measure(t, chords, t == 3 ? marks(Edge::Repeat, Edge::None, 2) : Marks{});
+    }
+    s.at(0, 1) = measure(1, {caption}, marks(Edge::None, Edge::Double, 0, "A"));
+    s.at(1, 1) = measure(2, {caption, caption});
+    s.margins[0] = QStringLiteral("x4");
+    s.margins[1] = caption.trimmed().isEmpty() ? QStringLiteral("bis") : caption;
+    const QString fault = readsBack(s, {9});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::marginsAndKeyKeptInTheSavedBlock()
+{
+    QImage picture(sheet::Width, sheet::Height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    Sheet s;
+    s.lines = 3;
+    s.at(0, 0) = measure(1, {"C"});
+    s.at(0, 2) = measure(1, {"D"});
+    // Without margins or a key the block stays as every earlier version wrote it;
+    // margins, a key or both make a block of version 2.
+    const QByteArray plainBlock = files::sheetBlock(s, picture);
+    QCOMPARE(qFromLittleEndian<quint32>(plainBlock.constData() + 8), files::BlockVersion);
+    Sheet withKey = s;
+    withKey.key = parseKey("Ebm");
+    s.margins[0] = u8("x4 « bis »");
+    s.margins[2] = QStringLiteral("Fin");
+    Sheet both = s;
+    both.key = parseKey("C#");
+    Sheet plain = s;
+    plain.margins = {};
+    const QList<Sheet> sheets{plain, s, withKey, both};
+    for (const Sheet& sheet : sheets) {
+        const QByteArray b = files::sheetBlock(sheet, picture);
+        const bool extra = sheet.key || sheet.margins != Margins();
+        QCOMPARE(qFromLittleEndian<quint32>(b.constData() + 8),
+                 extra ? files::BlockVersionWithMargins : files::BlockVersion);
+        if (!extra)
+            QCOMPARE(b, plainBlock);
+        const QString path = QStringLiteral("margins.bmp");
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "BMP"));
+        file += b;
+        const files::SavedRecords back = files::readSheetBlock(file, picture, path);
+        QCOMPARE(int(back.status), int(files::SavedRecords::Status::Valid));
+        QVERIFY2(back.sheet == sheet, qPrintable(difference(back.sheet, sheet)));
+        QCOMPARE(back.sheet.margins, sheet.margins);
+        QVERIFY(back.sheet.key == sheet.key);
+    }
+}
+
+void TestChart::marginsWrittenAfterTheLastBar()
+{
+    // The margin after the closing bar, in words when they read back so; the
+    // shape leaves other programs room for it; a line of nothing keeps its margin.
+    const Sheet s = read(u8("| C | D . E . | x4 \"Fin\"\n| F :| Coda\n| . | « bis »\n| G | \"a  b\""));
+    QCOMPARE(sheetLines(s), (QStringList{"C D = x4 Fin", "F", u8(". = « bis »"), "G = a  b"}));
+    QVERIFY(marksOf(*s.at(0, 1)).coda);
+    const QString written = writeGrid(s);
+    const QStringList lines = written.split(u'\n');
+    const qsizetype open = lines.indexOf(QStringLiteral("{start_of_grid shape=\"1+8x4+1\"}"));
+    QVERIFY2(open >= 0, qPrintable(written));
+    QCOMPARE(lines.mid(open + 1, 7),
+             (QStringList{"| C . . . | D . E . | \"x4 Fin\"", "", "Coda | F . . . :|", "", u8("| . | « bis »"), "",
+                          "| G . . . | \"a  b\""}));
+    const QString fault = readsBack(s);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestChart::solfegeTransposes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("semitones");
+    QTest::addColumn<bool>("flats");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Do up a tone") << "Do7" << 2 << false << u8("Ré7");
+    QTest::newRow("Re without its accent stays so") << "Re7" << 0 << false << "Re7";
+    QTest::newRow("Re down a tone") << "Rem7" << -2 << true << "Dom7";
+    QTest::newRow("Do to Re, written with the accent") << "Dom" << 2 << true << u8("Rém");
+    QTest::newRow("an unaccented bass keeps Re") << "Si/Re" << 3 << false << "Re/Fa";
+    QTest::newRow("Sib up a tone") << "Sib" << 2 << true << "Do";
+    QTest::newRow("Sib up a semitone") << "Sibm7" << 1 << false << "Sim7";
+    QTest::newRow("Fa# up a semitone") << "Fa#m" << 1 << false << "Solm";
+    QTest::newRow("Sol up a tone") << "Sol7" << 2 << false << "La7";
+    QTest::newRow("signs kept") << u8("Mi♭7♯9") << 2 << true << u8("Fa7♯9");
+    QTest::newRow("La flat to sharps") << u8("La♭") << 1 << false << "La";
+    QTest::newRow("Mi to flats") << "Mi" << 1 << true << "Fa";
+    QTest::newRow("Mi up a semitone into flats") << "Mi" << 2 << true << "Solb";
+    QTest::newRow("slash chord") << "Do/Mi" << 5 << true << "Fa/La";
+    QTest::newRow("accented slash chord") << u8("Ré/Fa#") << 2 << false << u8("Mi/Sol#");
+    QTest::newRow("an octave") << "Sol" << 12 << false << "Sol";
+    QTest::newRow("Fa minor seventh") << "Fam7" << 2 << false << "Solm7";
+    QTest::newRow("F augmented is a letter") << "Faug" << 2 << false << "Gaug";
+    QTest::newRow("F add 9 is a letter") << "Fadd9" << 1 << true << "Gbadd9";
+    QTest::newRow("letters as before") << "Eb7/Bb" << 2 << true << "F7/C";
+    QTest::newRow("no chord") << "N.C." << 2 << true << "N.C.";
+    QTest::newRow("lower case is no note") << "do7" << 2 << true << "do7";
+}
+
+void TestChart::solfegeTransposes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, semitones);
+    QFETCH(bool, flats);
+    QFETCH(QString, expected);
+    const Accidentals a = flats ? Accidentals::Flats : Accidentals::Sharps;
+    const QString moved = transposeChord(name, semitones, a, Reading::LettersAndSolfege);
+    QCOMPARE(moved, expected);
+    // And back to the same notes, in the naming it was written in (an accent or
+    // a sign a natural note dropped aside).
+    const QString back = transposeChord(moved, -semitones, a, Reading::LettersAndSolfege);
+    QCOMPARE(namingOf(back), namingOf(name));
+    auto notes = [&](const QString& chord) {
+        return named(transposeChord(chord, 0, a, Reading::LettersAndSolfege), Naming::Letters)
+            .replace(QChar(0x266F), u'#')
+            .replace(QChar(0x266D), u'b');
+    };
+    QCOMPARE(notes(back), notes(name));
+}
+
+void TestChart::namings_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("solfege");
+    QTest::newRow("flat root, bass") << "Bbm7/F" << "Sibm7/Fa";
+    QTest::newRow("sharp root") << "C#dim" << "Do#dim";
+    QTest::newRow("signs") << u8("D♯7♭9") << u8("Ré♯7♭9");
+    QTest::newRow("every natural") << "E" << "Mi";
+    QTest::newRow("G") << "G7sus4" << "Sol7sus4";
+    QTest::newRow("A") << "Ab6/9" << "Lab6/9";
+    QTest::newRow("F augmented") << "Faug" << "Faaug";
+    QTest::newRow("a flat that is B") << "Cb" << "Dob";
+    QTest::newRow("no chord") << "N.C." << "N.C.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestChart::namings()
+{
+    QFETCH(QString, letters);
+    QFETCH(QString, solfege);
+    QCOMPARE(named(letters, Naming::Solfege), solfege);
+    QCOMPARE(named(solfege, Naming::Letters), letters);
+    QCOMPARE(named(solfege, Naming::Solfege), solfege);
+    QCOMPARE(named(letters, Naming::Letters), letters);
+    if (moves(letters)) {
+        QCOMPARE(namingOf(letters), std::optional<Naming>(Naming::Letters));
+        QCOMPARE(namingOf(solfege), std::optional<Naming>(Naming::Solfege));
+    } else {
+        QVERIFY(!namingOf(letters));
+    }
+    // Reading "Re" without its accent, letters give the same chord.
+    if (solfege.contains(u8("Ré")))
+        QCOMPARE(named(QString(solfege).replace(u8("Ré"), "Re"), Naming::Letters), letters);
+}
+
+void TestChart::paletteInSolfegeMovesAsInLetters()
+{
+    // Every palette chord, named in solfège, moved and named back in letters, is
+    // the chord moved in letters.
+    for (const QString& name : chords::table()) {
+        const QString solfege = named(name, Naming::Solfege);
+        QCOMPARE(named(solfege, Naming::Letters), name);
+        QCOMPARE(namingOf(solfege), std::optional<Naming>(Naming::Solfege));
+        for (int n = -11; n <= 11; ++n) {
+            for (Accidentals a : {Accidentals::Sharps, Accidentals::Flats}) {
+                const QString moved = transposeChord(solfege, n, a, Reading::LettersAndSolfege);
+                QCOMPARE(namingOf(moved), std::optional<Naming>(Naming::Solfege));
+                QCOMPARE(named(moved, Naming::Letters), transposeChord(name, n, a));
+            }
+        }
+    }
+}
+
+void TestChart::solfegeSheets()
+{
+    // A sheet typed in solfège: read, its chords moved in their naming, shown in
+    // letters and back, and written as a grid that reads back the same.
+    const Sheet s = read(u8("{title: Les Feuilles mortes}\n| Lam7 | Ré7 | Solmaj7 | Domaj7 |\n\n| Fa#m7b5 | Si7 | Mim | % |"));
+    // Read as letters alone, "Domaj7" and "Fa#m7b5" would be D's and F's chords.
+    QCOMPARE(unreadChords(s), (QStringList{"Lam7", u8("Ré7"), "Solmaj7", "Si7", "Mim"}));
+    QVERIFY(unreadChords(s, Reading::LettersAndSolfege).isEmpty());
+    QCOMPARE(movingMeasures(s), 2);
+    QCOMPARE(movingMeasures(s, Reading::LettersAndSolfege), 7);
+    QCOMPARE(keyOf(s, Reading::LettersAndSolfege), parseKey("Em"));
+    QCOMPARE(keySpelling(s, 1, Reading::LettersAndSolfege), Accidentals::Flats);   // F minor
+
+    const Sheet up = transposed(s, 2, Accidentals::Sharps, Reading::LettersAndSolfege);
+    QCOMPARE(up.at(0, 0)->chords, QStringList{"Sim7"});
+    QCOMPARE(up.at(1, 0)->chords, QStringList{"Mi7"});
+    QCOMPARE(up.at(0, 1)->chords, QStringList{"Sol#m7b5"});
+    QCOMPARE(up.at(2, 1)->chords, QStringList{"Fa#m"});
+    QCOMPARE(up.header, s.header);
+
+    const Sheet letters = named(s, Naming::Letters);
+    QCOMPARE(letters.at(0, 0)->chords, QStringList{"Am7"});
+    QCOMPARE(letters.at(3, 0)->chords, QStringList{"Cmaj7"});
+    QCOMPARE(named(letters, Naming::Solfege), s);
+    QCOMPARE(transposed(letters, 2, Accidentals::Sharps), named(up, Naming::Letters));
+    for (const Sheet* written : {&s, &up, &letters}) {
+        const QString fault = readsBack(*written);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+
+// ------------------------------------------------------------------ keys
+
+namespace {
+
+// The chords of a major key, in C: the diatonic ones, the leading-tone °7, the
+// secondary dominants (V/ii, V/iii, V/IV, V/V, V/vi), the secondary leading-tone
+// °7s (to ii and vi), F#7 (V/vii), and the borrowed bVII7 and bVI.
+const char* const InC = "C Dm Em F G7 Am Bø B°7 A7 B7 C7 D7 E7 C#°7 G#°7 F#7 Bb7 Ab";
+// A minor key's, in A minor: the diatonic ones with the harmonic minor's V7,
+// the leading-tone °7, V/V, V/iv, V/VI, V/VII, the raised sixth's ø, vii°7/V
+// and the Neapolitan.
+const char* const InAm = "Am Bø C Dm E7 F G7 G#°7 B7 A7 C7 D7 F#ø D#°7 Bb";
+
+// The pitch class of a written root, read here apart from the program's reader.
+int rootPitch(const QString& chord)
+{
+    static const QHash<QChar, int> letters = {{u'C', 0}, {u'D', 2}, {u'E', 4}, {u'F', 5},
+                                              {u'G', 7}, {u'A', 9}, {u'B', 11}};
+    int p = letters.value(chord[0], -100);
+    if (chord.size() > 1 && chord[1] == u'#')
+        ++p;
+    else if (chord.size() > 1 && chord[1] == u'b')
+        --p;
+    return (p + 12) % 12;
+}
+
+} // namespace
+
+void TestChart::keySpellsEveryChord_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    // Each key as a musician spells its chords: no double sharp or flat (C##°7 is
+    // D°7 in C#), Cb, Fb, E#, B# only where the signature holds them (E#°7 is F°7
+    // in A, Fb is E in Ab).
+    const char* const major[][2] = {
+        {"Cb", "Cb Dbm Ebm Fb Gb7 Abm Bbø Bb°7 Ab7 Bb7 Cb7 Db7 Eb7 C°7 G°7 F7 A7 G"},
+        {"Gb", "Gb Abm Bbm Cb Db7 Ebm Fø F°7 Eb7 F7 Gb7 Ab7 Bb7 G°7 D°7 C7 E7 D"},
+        {"Db", "Db Ebm Fm Gb Ab7 Bbm Cø C°7 Bb7 C7 Db7 Eb7 F7 D°7 A°7 G7 B7 A"},
+        {"Ab", "Ab Bbm Cm Db Eb7 Fm Gø G°7 F7 G7 Ab7 Bb7 C7 A°7 E°7 D7 Gb7 E"},
+        {"Eb", "Eb Fm Gm Ab Bb7 Cm Dø D°7 C7 D7 Eb7 F7 G7 E°7 B°7 A7 Db7 B"},
+        {"Bb", "Bb Cm Dm Eb F7 Gm Aø A°7 G7 A7 Bb7 C7 D7 B°7 F#°7 E7 Ab7 Gb"},
+        {"F", "F Gm Am Bb C7 Dm Eø E°7 D7 E7 F7 G7 A7 F#°7 C#°7 B7 Eb7 Db"},
+        {"C", "C Dm Em F G7 Am Bø B°7 A7 B7 C7 D7 E7 C#°7 G#°7 F#7 Bb7 Ab"},
+        {"G", "G Am Bm C D7 Em F#ø F#°7 E7 F#7 G7 A7 B7 G#°7 D#°7 C#7 F7 Eb"},
+        {"D", "D Em F#m G A7 Bm C#ø C#°7 B7 C#7 D7 E7 F#7 D#°7 A#°7 G#7 C7 Bb"},
+        {"A", "A Bm C#m D E7 F#m G#ø G#°7 F#7 G#7 A7 B7 C#7 A#°7 F°7 D#7 G7 F"},
+        {"E", "E F#m G#m A B7 C#m D#ø D#°7 C#7 D#7 E7 F#7 G#7 F°7 C°7 A#7 D7 C"},
+        {"B", "B C#m D#m E F#7 G#m A#ø A#°7 G#7 A#7 B7 C#7 D#7 C°7 G°7 F7 A7 G"},
+        {"F#", "F# G#m A#m B C#7 D#m E#ø E#°7 D#7 E#7 F#7 G#7 A#7 G°7 D°7 C7 E7 D"},
+        {"C#", "C# D#m E#m F# G#7 A#m B#ø B#°7 A#7 B#7 C#7 D#7 E#7 D°7 A°7 G7 B7 A"},
+    };
+    const char* const minor[][2] = {
+        {"Abm", "Abm Bbø Cb Dbm Eb7 Fb Gb7 G°7 Bb7 Ab7 Cb7 Db7 Fø D°7 A"},
+        {"Ebm", "Ebm Fø Gb Abm Bb7 Cb Db7 D°7 F7 Eb7 Gb7 Ab7 Cø A°7 E"},
+        {"Bbm", "Bbm Cø Db Ebm F7 Gb Ab7 A°7 C7 Bb7 Db7 Eb7 Gø E°7 B"},
+        {"Fm", "Fm Gø Ab Bbm C7 Db Eb7 E°7 G7 F7 Ab7 Bb7 Dø B°7 Gb"},
+        {"Cm", "Cm Dø Eb Fm G7 Ab Bb7 B°7 D7 C7 Eb7 F7 Aø F#°7 Db"},
+        {"Gm", "Gm Aø Bb Cm D7 Eb F7 F#°7 A7 G7 Bb7 C7 Eø C#°7 Ab"},
+        {"Dm", "Dm Eø F Gm A7 Bb C7 C#°7 E7 D7 F7 G7 Bø G#°7 Eb"},
+        {"Am", "Am Bø C Dm E7 F G7 G#°7 B7 A7 C7 D7 F#ø D#°7 Bb"},
+        {"Em", "Em F#ø G Am B7 C D7 D#°7 F#7 E7 G7 A7 C#ø A#°7 F"},
+        {"Bm", "Bm C#ø D Em F#7 G A7 A#°7 C#7 B7 D7 E7 G#ø F°7 C"},
+        {"F#m", "F#m G#ø A Bm C#7 D E7 F°7 G#7 F#7 A7 B7 D#ø C°7 G"},
+        {"C#m", "C#m D#ø E F#m G#7 A B7 C°7 D#7 C#7 E7 F#7 A#ø G°7 D"},
+        {"G#m", "G#m A#ø B C#m D#7 E F#7 G°7 A#7 G#7 B7 C#7 Fø D°7 A"},
+        {"D#m", "D#m E#ø F# G#m A#7 B C#7 D°7 E#7 D#7 F#7 G#7 Cø A°7 E"},
+        {"A#m", "A#m B#ø C# D#m E#7 F# G#7 A°7 B#7 A#7 C#7 D#7 Gø E°7 B"},
+    };
+    for (const auto& row : major)
+        QTest::newRow(row[0]) << row[0] << u8(row[1]);
+    for (const auto& row : minor)
+        QTest::newRow(row[0]) << row[0] << u8(row[1]);
+}
+
+void TestChart::keySpellsEveryChord()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const Key k = *parseKey(key);
+    const QStringList from = u8(k.minor ? InAm : InC).split(u' ');
+    const QStringList want = expected.split(u' ');
+    QCOMPARE(want.size(), from.size());
+    const int up = (tonicPitch(k) - (k.minor ? 9 : 0) + 12) % 12;
+    // The notes a signature holds, by key: Cb in six flats or more, Fb in seven,
+    // E# in six sharps or more, B# in seven.
+    const QStringList withCb{"Gb", "Cb", "Ebm", "Abm"}, withFb{"Cb", "Abm"};
+    const QStringList withEs{"F#", "C#", "D#m", "A#m"}, withBs{"C#", "A#m"};
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const QString& w = want[i];
+        // The names: the same whichever way the chord was written before and
+        // whichever way it went, up or down.
+        for (const QString& written : {from[i], transposeChord(from[i], 0, Accidentals::Flats),
+                                       transposeChord(from[i], 0, Accidentals::Sharps)})
+            for (int n : {up, up - 12})
+                QVERIFY2(transposeChord(written, n, k) == w,
+                         qPrintable(QStringLiteral("%1 by %2 in %3: %4, not %5")
+                                        .arg(written).arg(n).arg(key, transposeChord(written, n, k), w)));
+        // The pitches, counted apart from the program.
+        QCOMPARE(rootPitch(w), (rootPitch(from[i]) + up) % 12);
+        QVERIFY2(!w.contains(QStringLiteral("##")) && !w.contains(QStringLiteral("bb")), qPrintable(w));
+        QVERIFY2(!w.startsWith(QStringLiteral("Cb")) || withCb.contains(key), qPrintable(w));
+        QVERIFY2(!w.startsWith(QStringLiteral("Fb")) || withFb.contains(key), qPrintable(w));
+        QVERIFY2(!w.startsWith(QStringLiteral("E#")) || withEs.contains(key), qPrintable(w));
+        QVERIFY2(!w.startsWith(QStringLiteral("B#")) || withBs.contains(key), qPrintable(w));
+    }
+    // A sheet of them, recorded in the key it starts from, records the key reached.
+    Sheet s;
+    s.at(0, 0) = measure(1, {from.first()});
+    s.key = parseKey(k.minor ? "Am" : "C");
+    const Sheet moved = transposed(s, up, k);
+    QCOMPARE(moved.at(0, 0)->chords, QStringList{want.first()});
+    QVERIFY(moved.key == k);
+}
+
+void TestChart::slashBassesByTheirChord()
+{
+    // A slash bass is written by its place in the chord: the third of E7 is G#,
+    // even in keys of flats; solfège and signs as the name wrote them.
+    const struct {
+        const char* chord;
+        int semitones;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"E7/G#", 0, "C", "E7/G#"},      {"E7/G#", 3, "Eb", "G7/B"},     {"D7/F#", 3, "F", "F7/A"},
+        {"Am/G", 1, "Bbm", "Bbm/Ab"},    {"C/E", 6, "F#", "F#/A#"},      {"C/E", 6, "Gb", "Gb/Bb"},
+        {"G7/F", 5, "F", "C7/Bb"},       {"Fm/Ab", 4, "A", "Am/C"},      {"A7/C#", -7, "Dm", "D7/F#"},
+        {"Sol7/Si", 2, "D", "La7/Do#"},  {"E♭7/G", 1, "E", "E7/G♯"},
+    };
+    for (const auto& c : cases)
+        QCOMPARE(transposeChord(u8(c.chord), c.semitones, *parseKey(c.key), Reading::LettersAndSolfege), u8(c.expected));
+}
+
+void TestChart::keyFromTheChords_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Autumn Leaves, relative major all through") << u8(autumnLeavesGrid) << "Gm";
+    QTest::newRow("All the Things You Are, through four keys")
+        << "| Fm7 | Bbm7 | Eb7 | AbM7 | DbM7 | G7 | CM7 | CM7 |\n"
+           "| Cm7 | Fm7 | Bb7 | EbM7 | AbM7 | D7 | GM7 | GM7 |\n"
+           "| Am7 | D7 | GM7 | GM7 | F#m7b5 | B7 | EM7 | C7+ |\n"
+           "| Fm7 | Bbm7 | Eb7 | AbM7 | DbM7 | Dbm7 | Cm7 | Bdim7 |\n"
+           "| Bbm7 | Eb7 | AbM7 | Gm7b5 . C7 . |" << "Ab";
+    QTest::newRow("Blue Bossa, a bar in D flat")
+        << "| Cm7 | Cm7 | Fm7 | Fm7 | Dm7b5 | G7 | Cm7 | Cm7 |\n"
+           "| Ebm7 | Ab7 | DbM7 | DbM7 | Dm7b5 | G7 | Cm7 | Dm7b5 . G7 . |" << "Cm";
+    QTest::newRow("Les feuilles mortes in E minor")
+        << "| Am7 | D7 | GM7 | CM7 | F#m7b5 | B7 | Em | % |\n"
+           "| Am7 | D7 | GM7 | CM7 | F#m7b5 | B7 | Em | % |\n"
+           "| F#m7b5 | B7 | Em | % | Am7 | D7 | GM7 | % |\n"
+           "| F#m7b5 | B7b9 | Em7 . A7 . | Dm7 . G7 . | CM7 | F#m7b5 . B7 . | Em | N.C. |" << "Em";
+    QTest::newRow("Sous le ciel de Paris, a waltz in F")
+        << "| F | F | Gm7 | C7 | Gm7 | C7 | F | F |\n"
+           "| Cm7 | F7 | Bb | Bbm6 | F | D7 | Gm7 . C7 . | F |" << "F";
+    QTest::newRow("a blues in F")
+        << "| F7 | Bb7 | F7 | F7 | Bb7 | Bb7 | F7 | D7 |\n| Gm7 | C7 | F7 . D7 . | Gm7 . C7 . |" << "F";
+    QTest::newRow("a minor blues")
+        << "| Cm7 | Fm7 | Cm7 | Cm7 | Fm7 | Fm7 | Cm7 | Cm7 |\n| Ab7 | G7 | Cm7 | G7 |" << "Cm";
+    QTest::newRow("Summertime")
+        << "| Am6 . E7 . | Am6 | Am6 . E7 . | Am6 | Dm6 | Dm6 | E7 | E7 |\n"
+           "| Am6 . E7 . | Am6 | C . G7 . | C . E7 . | Am6 . Dm6 . | Am6 . E7 . | Am6 | E7 |" << "Am";
+    QTest::newRow("a tune ending on V7, the turnaround of rhythm changes")
+        << "| BbM7 . G7 . | Cm7 . F7 . | BbM7 . G7 . | Cm7 . F7 . |\n"
+           "| Fm7 . Bb7 . | EbM7 . Ab7 . | BbM7 . G7 . | Cm7 . F7 . |" << "Bb";
+    QTest::newRow("a modal vamp, D Dorian a semitone up and back")
+        << "| Dm7 | Dm7 | Dm7 | Dm7 | Ebm7 | Ebm7 | Dm7 | Dm7 |" << "Dm";
+}
+
+void TestChart::keyFromTheChords()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, expected);
+    const Sheet s = read(grid);
+    const Key want = *parseKey(expected);
+    QCOMPARE(keyName(*keyFromChords(s)), expected);
+    QVERIFY(keyOf(s) == want);
+    // The same tune in any other key is found in that key: nothing but the
+    // chords' functions decides.
+    for (int n = 1; n < 12; ++n) {
+        const std::optional<Key> moved = keyFromChords(transposed(s, n, Accidentals::Flats));
+        QVERIFY(moved);
+        QCOMPARE(tonicPitch(*moved), (tonicPitch(want) + n) % 12);
+        QCOMPARE(moved->minor, want.minor);
+    }
+    // A key the song records is its key, whatever the chords say.
+    Sheet recorded = s;
+    recorded.key = parseKey("E");
+    QVERIFY(keyOf(recorded) == parseKey("E"));
+}
+
+void TestChart::keyReadAndWritten()
+{
+    // {key} read, written as keyName() names it, and read back: every key.
+    for (bool minor : {false, true})
+        for (int f = -7; f <= 7; ++f) {
+            Sheet s;
+            s.at(0, 0) = measure(1, {"C"});
+            s.key = keyOfFifths(f, minor);
+            const QString text = writeGrid(s);
+            QVERIFY2(text.contains(QStringLiteral("{key: %1}").arg(keyName(*s.key))), qPrintable(text));
+            const QString fault = readsBack(s);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    QVERIFY(read(QStringLiteral("{key: Bb}\n| F7 | Bb |")).key == parseKey("Bb"));
+    QVERIFY(read(QStringLiteral("{key: F#m}\n| C#7 | F#m |")).key == parseKey("F#m"));
+    QVERIFY(!read(QStringLiteral("| F7 | Bb |")).key);
+    // No {key} is written for a key found from the chords.
+    QVERIFY(!writeGrid(read(QStringLiteral("| F7 | Bb |"))).contains(QStringLiteral("{key")));
+    const Result<Sheet> bad = readGrid(QStringLiteral("{key: H}\n| C |"));
+    QVERIFY(!bad);
+    QVERIFY2(bad.error().message.contains(QStringLiteral("{key}")), qPrintable(bad.error().message));
 }
 
 QTEST_MAIN(TestChart)

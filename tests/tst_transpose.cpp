@@ -10,6 +10,7 @@
 #include "tests/support/Scripted.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void roundTripThroughASavedFile();
     void unreadChordsNamedNotCounted_data();
     void unreadChordsNamedNotCounted();
+    void notationShownAppliedAndExported();
+    void songKeyFoundCorrectedAndKept();
 };
 
 void TestTranspose::windowShowsTheChoiceAndItsSheet()
@@ -153,10 +156,13 @@ void TestTranspose::windowShowsTheChoiceAndItsSheet()
     QCOMPARE(t->semitonesBox()->minimum(), -11);
     QCOMPARE(t->semitonesBox()->maximum(), 11);
     QCOMPARE(t->semitones(), 0);
-    // The sheet's key, from its last chord, among the twelve.
+    // The sheet's key, from its chords; the keys to reach, the fifteen of its mode.
     QVERIFY(t->keyBox()->isEnabled());
-    QCOMPARE(t->keyBox()->count(), 12);
+    QCOMPARE(t->keyBox()->count(), 15);
     QCOMPARE(t->keyBox()->currentText(), QStringLiteral("Bb"));
+    QCOMPARE(t->songKeyBox()->currentText(), QStringLiteral("Bb"));
+    QCOMPARE(t->songKeyBox()->count(), 30);
+    QCOMPARE(t->songKeyNote()->text(), u8("d'après ses accords"));
     QVERIFY(t->byKeyButton()->isChecked());
     QCOMPARE(t->sharpsButton()->text(), u8("Dièses"));
     QCOMPARE(t->flatsButton()->text(), u8("Bémols"));
@@ -176,9 +182,10 @@ void TestTranspose::windowShowsTheChoiceAndItsSheet()
     // Its header as the fields show it.
     QVERIFY(testing::darkPixels(t->preview(), QRect(300, 6, 400, 20), 160) > 30);
 
-    // A key chosen from the list: the shorter way there, down a fourth to F.
+    // A key chosen from the list (C C# Db D Eb E F...): the shorter way there,
+    // down a fourth to F.
     t->keyBox()->setFocus();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         QTest::keyClick(t->keyBox(), Qt::Key_Down);
     QCOMPARE(t->keyBox()->currentText(), QStringLiteral("F"));
     QCOMPARE(t->semitones(), -5);
@@ -391,9 +398,10 @@ void TestTranspose::roundTripThroughASavedFile()
     QCOMPARE((QStringList{testing::parts(w).Edit2->text(), testing::parts(w).Edit3->text(), testing::parts(w).Edit4->text()}), texts);
     QVERIFY(w.pictureOnlyCells().isEmpty());   // the white lines below the two saved are not pictures
 
-    // Up a tone into G, sharps by its key; then down again into F, flats.
+    // Up a tone into G, spelled by function: F's bIII7 and bVI are G's Bb7 and
+    // Eb, not A#7 and D#; then down again into F.
     transposeByKeys(f, 2);
-    QCOMPARE(chordsAt(recorded(w), 7, 0), (QStringList{"A#7", "D#"}));
+    QCOMPARE(chordsAt(recorded(w), 7, 0), (QStringList{"Bb7", "Eb"}));
     QVERIFY(cells(testing::parts(w).Vu->image()) != cells(loaded));
     transposeByKeys(f, -2);
     QCOMPARE(w.history().records(), records);
@@ -411,16 +419,21 @@ void TestTranspose::unreadChordsNamedNotCounted_data()
     QTest::addColumn<QList<chart::Measure>>("measures");
     QTest::addColumn<int>("moving");
     QTest::addColumn<QStringList>("unread");
+    // The window reads solfège too.
+    QTest::addColumn<int>("shownMoving");
+    QTest::addColumn<QStringList>("shownUnread");
     using M = chart::Measure;
     QTest::newRow("German B and a lower-case root")
-        << QList<M>{measure(1, {"H7"}), measure(1, {"cm7"}), measure(1, {"F"})} << 1 << QStringList{"H7", "cm7"};
+        << QList<M>{measure(1, {"H7"}), measure(1, {"cm7"}), measure(1, {"F"})} << 1 << QStringList{"H7", "cm7"}
+        << 1 << QStringList{"H7", "cm7"};
     QTest::newRow("solfège, each named once")
         << QList<M>{measure(2, {u8("Ré"), "Sol7"}), measure(2, {u8("Ré"), "G"})} << 1
-        << QStringList{u8("Ré"), "Sol7"};
+        << QStringList{u8("Ré"), "Sol7"} << 2 << QStringList{};
     QTest::newRow("no chords to move: repeat, silence, N.C., symbols")
         << QList<M>{measure(6, {}), measure(7, {}), measure(2, {"N.C.", "%"}), measure(1, {QString::fromUtf8("\u25A0")})}
-        << 0 << QStringList{};
-    QTest::newRow("all readable") << QList<M>{measure(3, {"Bbmaj7", "C#m7b5", "F#7/A#"})} << 1 << QStringList{};
+        << 0 << QStringList{} << 0 << QStringList{};
+    QTest::newRow("all readable") << QList<M>{measure(3, {"Bbmaj7", "C#m7b5", "F#7/A#"})} << 1 << QStringList{}
+                                  << 1 << QStringList{};
 }
 
 void TestTranspose::unreadChordsNamedNotCounted()
@@ -428,6 +441,8 @@ void TestTranspose::unreadChordsNamedNotCounted()
     QFETCH(QList<chart::Measure>, measures);
     QFETCH(int, moving);
     QFETCH(QStringList, unread);
+    QFETCH(int, shownMoving);
+    QFETCH(QStringList, shownUnread);
     chart::Sheet s;
     for (qsizetype i = 0; i < measures.size(); ++i)
         s.cells[size_t(i)] = measures[i];
@@ -447,11 +462,132 @@ void TestTranspose::unreadChordsNamedNotCounted()
     TransposeWindow* t = openByKeys(f);
     QVERIFY(t);
     const QString said = t->message()->text();
-    QVERIFY2(said.contains(QStringLiteral(": %1 mesure").arg(moving)), qPrintable(said));
-    for (const QString& chord : unread)
+    QVERIFY2(said.contains(QStringLiteral(": %1 mesure").arg(shownMoving)), qPrintable(said));
+    for (const QString& chord : shownUnread)
         QVERIFY2(said.contains(QStringLiteral("«\u00A0%1\u00A0»").arg(chord)), qPrintable(said));
-    QCOMPARE(said.contains(QStringLiteral("tel")), !unread.isEmpty());
+    QCOMPARE(said.contains(QStringLiteral("tel")), !shownUnread.isEmpty());
     t->close();
+}
+
+// "Notation": the sheet shown, applied and exported with its notes named Do Ré Mi
+// or C D E; the window opens with the naming most chords have.
+void TestTranspose::notationShownAppliedAndExported()
+{
+    QTemporaryDir folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    w.stampSheet(grid(u8(inBb)), testing::parts(w).Vu->image().copy(), document::typedGridStep(), true);
+    TransposeWindow* t = openByKeys(f);
+    QVERIFY(t);
+    QVERIFY(t->lettersButton()->isChecked());
+    QCOMPARE(t->solfegeButton()->text(), u8("Do Ré Mi"));
+    QCOMPARE(t->lettersButton()->text(), QStringLiteral("C D E"));
+    const QImage inLetters = t->preview();
+    f.clickOn(t->solfegeButton(), t->solfegeButton()->rect().center());
+    QCOMPARE(chordsAt(t->transposedSheet(), 2, 0), (QStringList{"Dom7", "Fa7"}));
+    QVERIFY(t->preview().copy(cellArea(0, 0)) != inLetters.copy(cellArea(0, 0)));
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Up);
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Up);
+    QCOMPARE(chordsAt(t->transposedSheet(), 0, 0), QStringList{"Do"});
+    QCOMPARE(chordsAt(t->transposedSheet(), 3, 0), (QStringList{"Fa", "Fam"}));
+    f.clickOn(t->applyButton(), t->applyButton()->rect().center());
+    QTRY_VERIFY(!w.transposeWindow());
+    QCOMPARE(chordsAt(w.document().sheet(), 4, 0), QStringList{"Mi7"});
+
+    // Exported so, and read back the same.
+    f.dialogs.fileNames = {folder.filePath(QStringLiteral("solfege"))};
+    f.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    QFile file(folder.filePath(QStringLiteral("solfege.cho")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(QStringLiteral("| Sol7sus4 . Sol7 . |")), qPrintable(text));
+    QVERIFY(grid(text).cells == w.document().sheet().cells);
+
+    // Opened again, in solfège; down a tone and back to letters.
+    t = openByKeys(f);
+    QVERIFY(t);
+    QVERIFY(t->solfegeButton()->isChecked());
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Down);
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Down);
+    QCOMPARE(chordsAt(t->transposedSheet(), 0, 0), QStringList{"Sib"});
+    f.clickOn(t->lettersButton(), t->lettersButton()->rect().center());
+    QVERIFY(t->transposedSheet().cells == grid(u8(inBb)).cells);
+    QCOMPARE(cells(t->preview()), cells(inLetters));
+    t->close();
+}
+
+// The song's key: found from its chords (not the last one), spelled by function
+// in the key reached, corrected by the user, recorded with the sheet through
+// undo, redo, the saved file and the ChordPro export.
+void TestTranspose::songKeyFoundCorrectedAndKept()
+{
+    QTemporaryDir folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    // In D minor, the leading-tone chord written as Db°7, ending on the dominant.
+    w.stampSheet(grid(u8("| Dm . . . | Gm . . . | Db°7 . . . | A7 . . . |\n| Dm . Bb . | Em7b5 . A7 . |")),
+                 testing::parts(w).Vu->image().copy(), document::typedGridStep(), true);
+    TransposeWindow* t = openByKeys(f);
+    QVERIFY(t);
+    QCOMPARE(t->songKeyBox()->currentText(), QStringLiteral("Dm"));
+    QCOMPARE(t->keyBox()->currentText(), QStringLiteral("Dm"));
+    QCOMPARE(t->keyBox()->count(), 15);
+    QCOMPARE(chordsAt(t->transposedSheet(), 2, 0), QStringList{u8("C#°7")});
+    QTest::keyClick(t->semitonesBox(), Qt::Key_Up);
+    QCOMPARE(t->keyBox()->currentText(), QStringLiteral("Ebm"));
+    QCOMPARE(chordsAt(t->transposedSheet(), 2, 0), QStringList{u8("D°7")});
+    QCOMPARE(chordsAt(t->transposedSheet(), 5, 0), (QStringList{u8("Fm7b5"), "Bb7"}));
+    // The key corrected: F major, the keys to reach now major ones.
+    t->songKeyBox()->setFocus();
+    t->songKeyBox()->setCurrentIndex(t->songKeyBox()->findText(QStringLiteral("F")));
+    emit t->songKeyBox()->activated(t->songKeyBox()->currentIndex());
+    QCOMPARE(t->songKeyNote()->text(), QStringLiteral("choisie"));
+    QCOMPARE(t->keyBox()->currentText(), QStringLiteral("F#"));
+    QCOMPARE(t->keyBox()->findText(QStringLiteral("Dm")), -1);
+    QVERIFY2(t->message()->text().contains(QStringLiteral("de F en F#")), qPrintable(t->message()->text()));
+    // Gb rather than F#: the same interval, written in flats.
+    t->keyBox()->setCurrentIndex(t->keyBox()->findText(QStringLiteral("Gb")));
+    emit t->keyBox()->activated(t->keyBox()->currentIndex());
+    QCOMPARE(t->semitones(), 1);
+    QCOMPARE(chordsAt(t->transposedSheet(), 0, 0), QStringList{"Ebm"});
+    f.clickOn(t->applyButton(), t->applyButton()->rect().center());
+    QTRY_VERIFY(!w.transposeWindow());
+    QVERIFY(w.document().sheet().key == chart::parseKey("Gb"));
+    w.history().undo();
+    QVERIFY(!w.document().sheet().key);
+    w.history().redo();
+    QVERIFY(w.document().sheet().key == chart::parseKey("Gb"));
+
+    // Opened again: the key the sheet records.
+    t = openByKeys(f);
+    QVERIFY(t);
+    QCOMPARE(t->songKeyBox()->currentText(), QStringLiteral("Gb"));
+    QCOMPARE(t->songKeyNote()->text(), u8("notée dans la grille"));
+    t->close();
+    QTRY_VERIFY(!w.transposeWindow());
+
+    // Exported with {key}; saved and loaded with it.
+    f.dialogs.fileNames = {folder.filePath(QStringLiteral("cle"))};
+    f.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QFile cho(folder.filePath(QStringLiteral("cle.cho")));
+    QVERIFY(cho.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(cho.readAll());
+    QVERIFY2(text.contains(QStringLiteral("{key: Gb}")), qPrintable(text));
+    QVERIFY(grid(text).key == chart::parseKey("Gb"));
+    const QString bmp = folder.filePath(QStringLiteral("cle.bmp"));
+    f.dialogs.answers = {ui::Answer::Yes};
+    f.dialogs.fileNames = {bmp};
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    Fixture g({QCoreApplication::applicationDirPath()});
+    activate(g);
+    g.dialogs.fileNames = {bmp};
+    g.key(Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(g.dialogs.errors.isEmpty(), qPrintable(g.dialogs.errors.join(u'\n')));
+    QVERIFY(g.form->document().sheet().key == chart::parseKey("Gb"));
 }
 
 #include "tst_transpose.moc"

@@ -6,6 +6,7 @@
 #include "mainwindow/GridWindow.h"
 #include "mainwindow/TransposeWindow.h"
 #include "layout/Layout.h"
+#include "render/Margins.h"
 #include "sheet/Geometry.h"
 #include "document/History.h"
 #include "sheet/Signs.h"
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void mixedEncodingIsSaid();
     void exportWritesTheRecordedMeasures();
     void headerTextsBelongToTheSheet();
+    void marginsFollowTheSheet();
 };
 
 void TestTyping::typedMeasureStampsAsByHand_data()
@@ -1201,6 +1203,76 @@ void TestTyping::headerTextsBelongToTheSheet()
     QCOMPARE(testing::parts(w).Edit4->text(), QStringLiteral("Moi"));
     QCOMPARE(testing::parts(w).Edit2->text(), sheet::DefaultTempo);
     QCOMPARE(w.document().sheet().header.tempo, std::nullopt);
+}
+
+void TestTyping::marginsFollowTheSheet()
+{
+    testing::TemporaryWorkingFolder folder;
+    Fixture f({QCoreApplication::applicationDirPath()});
+    TForm1& w = *f.form;
+    activate(f);
+    const char* const text = "{title: Marges}\n{start_of_grid}\n"
+                             "Intro | C . . . | Am . . . | Dm . . . | G7 . . . | x4\n"
+                             "| C | Am | Dm | G7 | C | F | G7 | C | bis\n"
+                             "|: Dm7 . G7 . | C . . . :| 2 fois\n{end_of_grid}\n";
+    chart::Margins margins;
+    margins[0] = QStringLiteral("x4");
+    margins[1] = QStringLiteral("bis");
+    margins[2] = QStringLiteral("2 fois");
+    GridWindow* g = openGridWindow(f);
+    QVERIFY(g);
+    g->editor()->setPlainText(u8(text));
+    QVERIFY2(g->result().ok(), qPrintable(g->message()->text()));
+    f.clickOn(g->applyButton(), g->applyButton()->rect().center());
+    QTRY_VERIFY(!w.gridWindow());
+    QCOMPARE(w.document().sheet().margins, margins);
+
+    // Shown at each line's end over the sheet, never in its pixels: after the last
+    // measure of a short line, in the corner of a full line's last cell.
+    ui::Picture* vu = testing::parts(w).Vu;
+    QImage shown(vu->size(), QImage::Format_RGB32);
+    vu->render(&shown);
+    const chart::Cells& records = w.document().records();
+    QCOMPARE(render::marginArea(records, 0, margins[0]).left(), 4 * 128 + 4);
+    QCOMPARE(render::marginArea(records, 1, margins[1]).right(), 8 * 128 - 4);
+    for (int line = 0; line < 3; ++line) {
+        const QRect note = render::marginArea(records, line, margins[size_t(line)]);
+        QVERIFY(!note.isEmpty());
+        QVERIFY2(testing::darkPixels(shown, note, 160) > 10, qPrintable(margins[size_t(line)]));
+        QVERIFY(shown.copy(note) != vu->image().copy(note));
+    }
+
+    // A cell stamped or cleared keeps them; undo and redo of the grid take them
+    // away and back; a transposition keeps them.
+    w.stampMeasure(measure(1, {"E7"}), {5, 0});
+    QCOMPARE(w.document().sheet().margins, margins);
+    w.history().undo();
+    w.history().undo();
+    QCOMPARE(w.document().sheet().margins, chart::Margins());
+    w.history().redo();
+    QCOMPARE(w.document().sheet().margins, margins);
+    w.transposeSheet(chart::transposed(w.document().sheet(), 2, chart::Accidentals::Sharps), 2);
+    QCOMPARE(w.document().sheet().margins, margins);
+    QVERIFY(w.gridTextToOpen().contains(QStringLiteral("| 2 fois")));
+
+    // Saved with the picture and loaded back; exported in ChordPro and read back.
+    const QString bmp = folder.filePath(QStringLiteral("marges.bmp"));
+    saveAs(f, bmp);
+    f.dialogs.fileNames = {folder.filePath(QStringLiteral("marges"))};
+    f.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join(u'\n')));
+    for (const QString& file : {bmp, folder.filePath(QStringLiteral("marges.cho"))}) {
+        Fixture again({QCoreApplication::applicationDirPath()});
+        activate(again);
+        load(again, file);
+        QCOMPARE(again.form->document().sheet().margins, margins);
+        QVERIFY(again.form->document().sheet().cells == w.document().sheet().cells);
+        // A new sheet has none; its undo gives them back.
+        again.form->NouvClick(nullptr);
+        QCOMPARE(again.form->document().sheet().margins, chart::Margins());
+        again.form->history().undo();
+        QCOMPARE(again.form->document().sheet().margins, margins);
+    }
 }
 
 QTEST_MAIN(TestTyping)

@@ -90,6 +90,12 @@ void Picture::setAutoSize(bool on)
         resize(image().size());
 }
 
+void Picture::setOverlay(Overlay overlay)
+{
+    overlay_ = std::move(overlay);
+    update();
+}
+
 void Picture::setMark(const QRect& area)
 {
     if (area == mark_)
@@ -121,6 +127,13 @@ void Picture::paintEvent(QPaintEvent* e)
                     QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
     } else {
         p.drawImage(dirty.topLeft() + at, shown, dirty);
+    }
+    if (overlay_) {
+        p.save();
+        p.translate(at);
+        p.setClipRect(shown.rect());
+        overlay_(p);
+        p.restore();
     }
     if (mark_.isEmpty() || !e->rect().intersects(markArea()))
         return;

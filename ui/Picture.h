@@ -9,6 +9,10 @@
 
 class QPainter;
 
+#include <functional>
+
+class QPainter;
+
 namespace ui {
 
 // A picture; transparent where the image has alpha 0.
@@ -38,6 +42,11 @@ public:
     // none.
     void setMark(const QRect& area);
     QRect mark() const { return mark_; }
+    // What is drawn on screen over the image and never into it, under the mark:
+    // called with a painter in the image's coordinates at every paint. Call
+    // update() when what it draws changes.
+    using Overlay = std::function<void(QPainter&)>;
+    void setOverlay(Overlay overlay);
     // Whether a press gives the control the keyboard focus. A text box of the
     // window that has it keeps it: the user may go on typing there.
     void setFocusOnPress(bool on) { focusOnPress_ = on; }
@@ -62,6 +71,7 @@ private:
     QImage sharp_;
     QRegion stale_;
     QRect mark_;
+    Overlay overlay_;
     bool centered_ = false;
     bool autoSize_ = true;
     bool focusOnPress_ = false;

@@ -92,6 +92,27 @@ cmp -s song.wav from-bmp.wav || fail "the BMP's chords do not play as the ChordP
 converts -o twice.cho again.cho
 cmp -s again.cho twice.cho || fail "ChordPro does not read back as written: $(diff again.cho twice.cho)"
 
+# Transposed: every chord spelled by its function in the key reached, which the
+# song then records; --key names that key, and so its spelling.
+has_all() {   # file, then the texts it must hold
+    local file=$1; shift
+    for t in "$@"; do grep -qF -- "$t" "$file" || fail "$file lacks « $t »: $(cat "$file")"; done
+}
+converts --transpose 2 -o up.cho song.cho
+has_all up.cho "{key: Am}" "|: Dm7 . . . | G7 . . . | CM7 . . . | FM7 . . . | BØ . . . | E7 . . . |1 Am" \
+    "| Gm7 . C7 . |" "| Am . . . |"
+converts --transpose=1 -o sharps.cho song.cho
+has_all sharps.cho "{key: G#m}" "|: C#m7 . . . | F#7 . . . | BM7 . . . | EM7 . . . | A#Ø" "| F#m7 . B7 . |"
+converts --transpose 1 --key Abm -o flats.cho song.cho
+has_all flats.cho "{key: Abm}" "|: Dbm7 . . . | Gb7 . . . | CbM7 . . . | FbM7 . . . | BbØ" "| Gbm7 . Cb7 . |"
+converts --transpose -2 -o down.cho up.cho
+grep -v '^{key: ' down.cho | cmp -s - again.cho || fail "up and down a tone is not the song: $(diff again.cho down.cho)"
+converts --transpose 2 -o up.bmp song.bmp
+converts -o up-back.cho up.bmp
+cmp -s up.cho up-back.cho || fail "a sheet transposed into its BMP does not give back its chords and key: $(diff up.cho up-back.cho)"
+converts --transpose 2 -o up.pdf song.cho
+grep -qF "Dm7" <(pdftotext up.pdf -) || fail "the transposed PDF lacks Dm7"
+
 # A plain picture, chords unknown: drawn as its pixels, no text but the grid's.
 convert -size 1025x684 xc:white -fill black -draw "rectangle 0,27 1024,27" -draw "rectangle 20,40 100,90" plain.png
 converts -o plain.pdf plain.png
@@ -115,6 +136,11 @@ refuses 2 "il manque le fichier à convertir" -- -o x.pdf
 refuses 2 "un seul fichier à convertir" -- -o x.pdf song.cho song.bmp
 refuses 2 "-o" -- -o
 refuses 2 "à la fois lu et écrit" -- -o song.cho song.cho
+refuses 2 "--transpose" "-11 à 11" "12" -- --transpose 12 -o x.cho song.cho
+refuses 2 "--transpose" "deux" -- --transpose deux -o x.cho song.cho
+refuses 2 "--key" "H" -- --transpose 1 --key H -o x.cho song.cho
+refuses 2 "--key Bb" "Gm" "G#m" -- --transpose 1 --key Bb -o x.cho song.cho
+refuses 2 "--transpose" -- --key Bb -o x.cho song.cho
 
 # Failed conversions: status 1, the file and the reason named.
 refuses 1 "absent.cho" -- -o x.pdf absent.cho
