@@ -284,10 +284,11 @@ consteval Table build()
     c.put(Kind::Label, {SaisieMotif, {}, 0, 0, 380, 20, {}, tahoma11b, clRed, typingBack, WordWrap | Hidden, 0});
     // Hearing the grid: the button and the tempo of the playback, in the free
     // stretch between the last template and the instructions, under the symbol
-    // buttons; what the playback leaves out, over the top of the quick
+    // buttons, left of the column where the repeat bars go home on the template
+    // row (1052); what the playback leaves out, over the top of the quick
     // instructions and only while it plays.
-    c.put(Kind::SpeedButton, {Ecouter, {}, 950, 227, 70, 23, "\u00C9couter", tahoma11b, clNavy, 0, Raised, 0});
-    c.edit(TempoEcoute, 1024, 228, 36, 21, "", tahoma12b, clRed, clWhite, Centered, 3);
+    c.put(Kind::SpeedButton, {Ecouter, {}, 948, 227, 64, 23, "\u00C9couter", tahoma11b, clNavy, 0, Raised, 0});
+    c.edit(TempoEcoute, 1015, 228, 34, 21, "", tahoma12b, clRed, clWhite, Centered, 3);
     c.put(Kind::Label, {EcouteNote, {}, 1033, 440, 489, 16, {}, tahoma11b, clNavy, typingBack, Fixed | Hidden, 0});
     return c;
 }
