@@ -320,7 +320,7 @@ void convert(const Request& r, const QStringList& dataFolders, QTextStream& err)
         const QList<int> unknown = pictureOnlyCells(song, dataFolders);
         if (const QString losses = files::musicXmlLosses(song.sheet, unknown); !losses.isEmpty())
             err << losses << Qt::endl;
-        bytes = files::writeMusicXml(song.sheet, unknown);
+        bytes = files::writeMusicXml(song.sheet, unknown, files::songKeySignature(song.sheet));
         break;
     }
     case Format::Wav:

@@ -1,4 +1,5 @@
 #include "files/MusicXml.h"
+#include "chart/Key.h"
 #include "files/ChordSymbol.h"
 
 #include <QFileInfo>
@@ -482,6 +483,14 @@ private:
 };
 
 } // namespace
+
+std::optional<KeySignature> songKeySignature(const chart::Sheet& sheet)
+{
+    const std::optional<chart::Key> key = chart::keyOf(sheet);
+    if (!key)
+        return std::nullopt;
+    return KeySignature{chart::fifths(*key), key->minor};
+}
 
 KeySignature keySignature(int tonic, bool minor)
 {

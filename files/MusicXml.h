@@ -21,6 +21,10 @@ struct KeySignature {
     friend bool operator==(const KeySignature&, const KeySignature&) = default;
 };
 
+// The signature of the song's key: the one it names, or the one its chords say;
+// none when it has no chord to say one.
+std::optional<KeySignature> songKeySignature(const chart::Sheet& sheet);
+
 // The signature of the key whose tonic is the pitch class `tonic` (0 = C,
 // 1 = C# or Db ... 11 = B): the one with fewer accidentals, and for six of
 // them F# major and Eb minor.

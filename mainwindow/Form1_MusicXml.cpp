@@ -24,7 +24,7 @@ void TForm1::ExportMusicXml(QObject*)
     const QString fileName = files::musicXmlExportName(chosen);
     if (!mayWriteAs(chosen, fileName))
         return;
-    // Without the song's key, the score has no key signature (readers take C major).
-    files::writeFile(files::writeMusicXml(s, unknown), fileName);
+    // The key signature is the song's key, named or found from its chords.
+    files::writeFile(files::writeMusicXml(s, unknown, files::songKeySignature(s)), fileName);
     services().dialogs->inform(QStringLiteral("La grille a été exportée en MusicXML dans « %1 ».").arg(fileName));
 }
