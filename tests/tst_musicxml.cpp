@@ -885,7 +885,10 @@ void TestMusicXml::commandLineWritesTheScore()
         QCOMPARE(app::runCommandLine({QStringLiteral("-o"), out, song}, folders), 0);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), files::writeMusicXml(grid(autumnLeaves), {}));
+        // With the key the song's chords say: G minor, two flats.
+        const chart::Sheet sheet = grid(autumnLeaves);
+        QCOMPARE(files::songKeySignature(sheet), (files::KeySignature{-2, true}));
+        QCOMPARE(file.readAll(), files::writeMusicXml(sheet, {}, files::songKeySignature(sheet)));
     }
     QVERIFY(app::commandLineHelp().contains(QStringLiteral(".musicxml")));
 }
