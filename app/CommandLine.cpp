@@ -227,7 +227,7 @@ void transpose(Song& song, int semitones, const std::optional<chart::Key>& named
 
 render::SheetView viewOf(const Song& song)
 {
-    return {song.picture, song.sheet.cells, song.sheet.lines, song.fields};
+    return {song.picture, song.sheet.cells, song.sheet.lines, song.fields, song.sheet.margins};
 }
 
 QByteArray bmpOf(const Song& song, const QString& output)

@@ -63,7 +63,7 @@ render::SheetView TForm1::sheetView() const
     std::optional<sheet::HeaderTexts> header;
     if (doc.fields().shown)
         header = doc.texts();
-    return {doc.picture(), doc.records(), doc.lines(), header};
+    return {doc.picture(), doc.records(), doc.lines(), header, doc.history().margins()};
 }
 
 void TForm1::ExportPdf(QObject*)

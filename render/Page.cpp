@@ -1,4 +1,5 @@
 #include "render/Page.h"
+#include "render/Margins.h"
 #include "render/Measure.h"
 
 #include "layout/Layout.h"
@@ -136,6 +137,7 @@ void drawSheet(QPainter& p, const SheetView& v, const QRectF& target)
         if (!allWhite(v.picture, area.adjusted(1, 1, 0, 0)))
             drawPixels(p, v.picture, area.adjusted(0, 0, 1, 1));
     }
+    drawMargins(p, v.records, v.margins);
     p.restore();
 }
 

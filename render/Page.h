@@ -25,6 +25,8 @@ struct SheetView {
     // The texts of the header fields, drawn where a print copies them; none: the
     // header band is drawn as the picture holds it.
     std::optional<sheet::HeaderTexts> header;
+    // The words written beside each line ("x4", "bis"), shown at its end.
+    chart::Margins margins = {};
 };
 
 // The size of the sheet in its own pixels: 1025 x (28 + 82 * lines).

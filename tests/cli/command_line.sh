@@ -50,6 +50,10 @@ pdffonts song.pdf | tail -n +3 | awk '{ if ($(NF-4) != "yes") bad = 1 } END { ex
     || fail "a font is not embedded: $(pdffonts song.pdf)"
 [ "$(pdfimages -list song.pdf | tail -n +3 | wc -l)" -eq 0 ] || fail "the page holds pictures: $(pdfimages -list song.pdf)"
 pdfinfo song.pdf | grep -qE "Page size: *(841.89|842) x (595.28|595)" || fail "not A4 landscape: $(pdfinfo song.pdf | grep size)"
+# A line's right margin is printed at its end, as the window shows it.
+printf '{start_of_grid}\n| C . . . | G7 . . . | x4\n{end_of_grid}\n' > margin.cho
+converts -o margin.pdf margin.cho
+grep -qF x4 <(pdftotext margin.pdf -) || fail "the page lacks the line's margin x4"
 converts --portrait -o tall.pdf song.cho
 pdfinfo tall.pdf | grep -qE "Page size: *(595.28|595) x (841.89|842)" || fail "--portrait is not A4 portrait"
 
