@@ -39,26 +39,26 @@ struct SlotLook {
     QRect rect;          // on the template, after the marker fits itself to its caption
 };
 
-const SlotLook& slotLook(const composer::SlotPlace& spec)
+const SlotLook& slotLook(const composer::SlotPlace& place)
 {
     static QHash<const composer::SlotPlace*, SlotLook> looks;
-    auto found = looks.find(&spec);
+    auto found = looks.find(&place);
     if (found != looks.end())
         return *found;
     SlotLook look;
-    look.style.font = ui::makeFont(spec.font);
-    look.style.family = QString::fromLatin1(spec.font.family);
+    look.style.font = ui::makeFont(place.font);
+    look.style.family = QString::fromLatin1(place.font.family);
     look.style.color = QColor::fromRgb(composer::SlotTextColour);
-    look.style.centered = spec.centred;
-    look.rect = spec.rect;
-    if (spec.caption) {
-        const QString caption = QString::fromLatin1(spec.caption);
-        look.rect.setSize(ui::labelAutoSize(look.style, caption, spec.rect.width(), spec.rect.size()));
+    look.style.centered = place.centred;
+    look.rect = place.rect;
+    if (place.caption) {
+        const QString caption = QString::fromLatin1(place.caption);
+        look.rect.setSize(ui::labelAutoSize(look.style, caption, place.rect.width(), place.rect.size()));
         look.drawing = ui::labelDrawingFont(look.style, caption, look.rect.size());
     } else {
         look.drawing = look.style.font;
     }
-    return *looks.insert(&spec, look);
+    return *looks.insert(&place, look);
 }
 
 const QImage& picture(const char* name)
