@@ -10,6 +10,7 @@
 #include "sheet/Signs.h"
 #include "tests/support/Scripted.h"
 #include "ui/Lookup.h"
+#include "tests/support/Songs.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -26,18 +27,6 @@ Q_DECLARE_METATYPE(chart::Marks)
 using testing::u8;
 namespace {
 
-const char* const autumnLeavesGrid = R"({title: Autumn Leaves}
-{composer: J. Kosma}
-{time: 4/4}
-{tempo: 120}
-{start_of_grid}
-A |: Cm7 . . . | F7 . . . | BbM7 . . . | EbM7 . . . | AØ . . . | D7 . . . |1 Gm . . . | G7 . . . :|
-
-B || Am7b5 . . . | D7 . . . | Gm . . . | % | Cm7 . . . | F7 . . . | BbM7 . . . | EbΔ . . . ||
-
-Fin | Am7b5 . . . | D7 . . . | Gm7 . C7 . | Fm7 . Bb7 . | EbΔ . . . | Am7b5 . D7 . | Gm . . . | N.C. |.
-{end_of_grid}
-)";
 
 QString field(const std::optional<QString>& f)
 {
@@ -444,7 +433,7 @@ void TestChart::signsLieOnTheTemplateApart()
 
 void TestChart::autumnLeaves()
 {
-    const Result<Sheet> r = readGrid(u8(autumnLeavesGrid));
+    const Result<Sheet> r = readGrid(u8(testing::autumnLeaves));
     QVERIFY2(r, qPrintable(r.error().message));
     const Sheet& s = r.value();
     QCOMPARE(s.lines, 3);
@@ -746,7 +735,7 @@ void TestChart::roundTrip_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expectedLines");
-    QTest::newRow("Autumn Leaves") << u8(autumnLeavesGrid) << 3;
+    QTest::newRow("Autumn Leaves") << u8(testing::autumnLeaves) << 3;
     QTest::newRow("every template and bar")
         << u8("{time: 3/4}\n|: C | D . E . | F . G A | B C D . | E F G A :|: % | N.C. :|2 Eb~Bb Ab |\n"
               "| Cm || Dm |1 Em :| Fm |")
@@ -1075,7 +1064,7 @@ void TestChart::keys()
 
 void TestChart::transposesASheetAndBack()
 {
-    const Sheet s = read(u8(autumnLeavesGrid));
+    const Sheet s = read(u8(testing::autumnLeaves));
     QVERIFY(keyOf(s) == parseKey("Gm"));
     QVERIFY(keySpelling(s, 2) == Accidentals::Sharps);    // A minor
     QVERIFY(keySpelling(s, -2) == Accidentals::Flats);    // F minor
@@ -1576,7 +1565,7 @@ void TestChart::keyFromTheChords_data()
 {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Autumn Leaves, relative major all through") << u8(autumnLeavesGrid) << "Gm";
+    QTest::newRow("Autumn Leaves, relative major all through") << u8(testing::autumnLeaves) << "Gm";
     QTest::newRow("All the Things You Are, through four keys")
         << "| Fm7 | Bbm7 | Eb7 | AbM7 | DbM7 | G7 | CM7 | CM7 |\n"
            "| Cm7 | Fm7 | Bb7 | EbM7 | AbM7 | D7 | GM7 | GM7 |\n"

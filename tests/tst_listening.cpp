@@ -5,6 +5,7 @@
 // playback is written to a WAV file.
 #include "chart/Grid.h"
 #include "tests/support/Scripted.h"
+#include "tests/support/Songs.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -20,10 +21,7 @@ namespace {
 
 chart::Sheet grid(const QString& text)
 {
-    const chart::Result<chart::Sheet> r = chart::readGrid(text);
-    if (!r)
-        qWarning("%s", qPrintable(r.error().message));
-    return r ? r.value() : chart::Sheet{};
+    return testing::gridOf(text);
 }
 
 // `text` made the sheet, its keys to the sheet, played at the fastest tempo: a

@@ -8,6 +8,7 @@
 #include "files/ChordSymbol.h"
 #include "files/MusicXml.h"
 #include "tests/support/Scripted.h"
+#include "tests/support/Songs.h"
 
 #include <QAction>
 #include <QFile>
@@ -27,25 +28,11 @@ using testing::u8;
 
 namespace {
 
-const char* const autumnLeaves = R"({title: Autumn Leaves}
-{composer: J. Kosma}
-{time: 4/4}
-{tempo: 120}
-{start_of_grid}
-A |: Cm7 . . . | F7 . . . | BbM7 . . . | EbM7 . . . | AØ . . . | D7 . . . |1 Gm . . . | G7 . . . :|
-
-B || Am7b5 . . . | D7 . . . | Gm . . . | % | Cm7 . . . | F7 . . . | BbM7 . . . | EbΔ . . . ||
-
-Fin | Am7b5 . . . | D7 . . . | Gm7 . C7 . | Fm7 . Bb7 . | EbΔ . . . | Am7b5 . D7 . | Gm . . . | N.C. |.
-{end_of_grid}
-)";
+using testing::autumnLeaves;
 
 chart::Sheet grid(const char* text)
 {
-    const chart::Result<chart::Sheet> r = chart::readGrid(u8(text));
-    if (!r)
-        qWarning("%s", qPrintable(r.error().message));
-    return r ? r.value() : chart::Sheet{};
+    return testing::gridOf(u8(text));
 }
 
 // --- A reader of what the tests look at ----------------------------------------

@@ -7,6 +7,7 @@
 #include "playback/Form.h"
 #include "playback/Schedule.h"
 #include "playback/Synth.h"
+#include "tests/support/Songs.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -23,10 +24,7 @@ namespace {
 
 chart::Sheet grid(const QString& text)
 {
-    const chart::Result<chart::Sheet> r = chart::readGrid(text);
-    if (!r)
-        qWarning("%s", qPrintable(r.error().message));
-    return r ? r.value() : chart::Sheet{};
+    return testing::gridOf(text);
 }
 
 const char* const names[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
